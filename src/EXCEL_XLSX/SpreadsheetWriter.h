@@ -1,0 +1,119 @@
+#pragma once
+// The program's one reader and writer of XLSX workbooks.
+//
+// Writing: a SheetRows table (row 0 the column titles) becomes a one-sheet
+// workbook built from the resource Template.xlsx with its sheet and
+// shared-strings parts replaced. Reading: a workbook is unpacked into the work
+// folder, then its sheet names, the header row of the chosen sheet and every
+// row of that sheet come back as text (shared strings resolved, booleans as
+// "true"/"false", date-formatted numbers rendered as dates).
+//
+// The work folder is "ziptmp" inside a private (0700) folder made afresh for
+// each export and each load; header and row reads use the last load's folder.
+// Everything here runs on the main thread, one operation at a time.
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+// A table of spreadsheet text: rows of cells. As handed to the writer row 0
+// holds the column titles and sets the sheet's column count; as read, every
+// row holds exactly the sheet's column count of strings ("" for an empty cell).
+using SheetRows = QList<QStringList>;
+
+// A read that met a cell it cannot place (a column beyond XFD, a bad
+// shared-string or style index). The import dialogs catch it, log what() and
+// read nothing further.
+class SheetRangeError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class SpreadsheetWorkFolder;
+
+class SpreadsheetWriter : public QObject {
+    Q_OBJECT
+public:
+    SpreadsheetWriter();
+    ~SpreadsheetWriter() override;
+
+    // --- Writer -------------------------------------------------------------
+    // Writes `withData` as an XLSX workbook at `path` through a temporary file
+    // that then takes the target's name, so a failed export leaves an existing
+    // file as it was. `hasTitleRow` has no effect. Returns whether the
+    // workbook was written; failures are logged, never shown.
+    static bool WriteWorkbook(const QString &path, const SheetRows &withData, bool hasTitleRow = false);
+    static bool WriteWorkbook(const QUrl &fileUrl, const SheetRows &withData, bool hasTitleRow = false);
+
+    // The two parts the writer replaces in the template; false when the part
+    // could not be written.
+    bool WriteWorksheetData(const QString &location);
+    bool WriteSharedStringsXML(const QString &location);
+
+    // 1 -> "A", 27 -> "AA", 703 -> "AAA" (bijective base 26).
+    static QString ColumnIndexToName(int n);
+
+    // --- Reader -------------------------------------------------------------
+    // only_col true: unpacks the workbook into a fresh work folder and loads
+    // its shared strings and number formats (Excel_Sheet_Columns = 1); returns
+    // data() unchanged. only_col false: every row of sheet Excel_Sheet_Number
+    // of the loaded workbook (`path` is not used). May throw SheetRangeError.
+    static SheetRows ReadWorkbook(const QString &path, bool only_col);
+    // The sheet names of the loaded workbook in workbook order; empty when the
+    // workbook part cannot be read.
+    static QStringList Read_Sheet_Name();
+    // The header row (at most one row) of sheet Excel_Sheet_Number; sets
+    // Excel_Sheet_Columns. May throw SheetRangeError.
+    static SheetRows ReadData_only_column();
+    // Kept for the dialogs' calling order; has no effect.
+    static void Release_Data();
+    // Whether the last load found a workbook with at least one sheet (the
+    // dialogs stop when it did not).
+    static bool Loaded_Workbook_Has_Sheets();
+
+    // Instance steps of the load and the reads.
+    void ReadSharedStrings(const QString &location);
+    void Read_All_Styles(const QString &location);
+    void ReadData(const QString &location);
+    // The date pattern (Unicode/ICU) for a number-format id, or "" when the
+    // format is not a date or time format.
+    QString Get_Date_Time_Format_String(int numFmtId);
+    // A 1900-system serial rendered with the pattern; the text unchanged when
+    // it is no usable serial or the pattern holds no date or time field.
+    QString Excel_Xml_Date_To_String(const QString &text, const QString &final_date_format);
+
+    // --- Members (each replaced whole under the instance's lock) -------------
+    SheetRows data() const;
+    void setData(const SheetRows &value);
+    QStringList sharedStrings() const;
+    void setSharedStrings(const QStringList &value);
+    QString tmpDir() const; // the work folder "…/ziptmp" of the last operation
+    void setTmpDir(const QString &value);
+    QStringList Styles() const;
+    void setStyles(const QStringList &value);
+    QList<QPair<QString, QString>> Styles_Fmt_Code() const;
+    void setStyles_Fmt_Code(const QList<QPair<QString, QString>> &value);
+
+private:
+    struct Impl;
+    mutable std::mutex m_mutex;
+    SheetRows m_data;
+    QStringList m_sharedStrings;
+    QString m_tmpDir;
+    QStringList m_Styles;
+    QList<QPair<QString, QString>> m_Styles_Fmt_Code;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The one shared instance: null until the first export or load creates it.
+extern SpreadsheetWriter *spreadsheet;
+
+// Cell-reference helpers.
+quint8 Asc_Val(const QString &text);                 // first character's code, cut to 8 bits
+QString Get_Column_Char_Str(const QString &ref);     // "AB12" -> "AB"
+int Get_Col_index(const QString &letters, int base); // base 65: A 0, AA 26; base 64: A 1, AA 27
