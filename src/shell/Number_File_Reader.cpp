@@ -1,0 +1,192 @@
+#include "shell/Number_File_Reader.h"
+
+#include "platform/RtfText.h"
+#include "shell/Text_Functions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+QString Load_Failure_Text()
+{
+    return QStringLiteral("Either file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
+                          "Recipient number is skipped because of using 'Skip Duplicate Numbers' or "
+                          "'Exclusion List' option.");
+}
+
+Number_File_Kind Number_File_Kind_Of(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext == QLatin1String("CSV"))
+        return Number_File_Kind::Csv;
+    if (ext == QLatin1String("RTF"))
+        return Number_File_Kind::Rtf;
+    return Number_File_Kind::Text;
+}
+
+bool Read_Number_File_Bytes(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    if (path.isEmpty())
+        return false;
+    // Checked before opening: opening a FIFO would block the loader.
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_size > Number_File_Max_Bytes)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The file may have grown since stat: never read past the cap.
+    bytes = file.read(Number_File_Max_Bytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > Number_File_Max_Bytes) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Decode_Number_File_Text(const QByteArray &bytes, QString &text)
+{
+    text.clear();
+    if (bytes.isEmpty())
+        return false;
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decoder(*bom);
+        text = decoder.decode(bytes);
+    } else {
+        // Without a UTF-16/32 mark, NUL bytes mean binary data, not text.
+        if (bytes.contains('\0'))
+            return false;
+        const qsizetype skip = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        text = QString::fromUtf8(bytes.constData() + skip, bytes.size() - skip);
+    }
+    return !text.isEmpty();
+}
+
+QStringList Split_Text_Lines(const QString &text)
+{
+    QStringList lines;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\n' || c == u'\r') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && d[i + 1].unicode() == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList Split_Csv_Fields(const QString &text)
+{
+    QStringList fields;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // One field starts at i.
+        if (d[i].unicode() == u'"') {
+            QString field;
+            ++i;
+            while (i < n) {
+                if (d[i].unicode() == u'"') {
+                    if (i + 1 < n && d[i + 1].unicode() == u'"') {
+                        field.append(u'"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i; // closing quote
+                    break;
+                }
+                field.append(d[i]);
+                ++i;
+            }
+            // Anything between the closing quote and the separator is kept,
+            // as a lenient reader would.
+            const qsizetype rest = i;
+            while (i < n && d[i].unicode() != u',' && d[i].unicode() != u'\r' && d[i].unicode() != u'\n')
+                ++i;
+            if (i > rest)
+                field.append(QStringView(d + rest, i - rest));
+            fields.append(field);
+        } else {
+            const qsizetype start = i;
+            while (i < n && d[i].unicode() != u',' && d[i].unicode() != u'\r' && d[i].unicode() != u'\n')
+                ++i;
+            fields.append(text.mid(start, i - start));
+        }
+        if (i >= n)
+            break;
+        const char16_t sep = d[i].unicode();
+        ++i;
+        if (sep == u',') {
+            if (i >= n)
+                fields.append(QString()); // a trailing comma ends an empty field
+            continue;
+        }
+        if (sep == u'\r' && i < n && d[i].unicode() == u'\n')
+            ++i;
+    }
+    return fields;
+}
+
+QString Remove_Markup_Chars(const QString &text)
+{
+    QString out = text;
+    out.remove(u'\\');
+    out.remove(u'{');
+    out.remove(u'}');
+    return out;
+}
+
+bool Read_Number_File_Candidates(const QString &path, QStringList &candidates)
+{
+    candidates.clear();
+    QByteArray bytes;
+    if (!Read_Number_File_Bytes(path, bytes))
+        return false;
+    const Number_File_Kind kind = Number_File_Kind_Of(path);
+    QString text;
+    if (kind == Number_File_Kind::Rtf) {
+        if (!platform::RtfText::toPlainText(bytes, text))
+            return false;
+    } else if (!Decode_Number_File_Text(bytes, text)) {
+        return false;
+    }
+    bytes.clear();
+    if (text.isEmpty())
+        return false;
+
+    const QStringList pieces = kind == Number_File_Kind::Csv ? Split_Csv_Fields(text) : Split_Text_Lines(text);
+    text.clear();
+    candidates.reserve(pieces.size());
+    for (const QString &piece : pieces) {
+        const QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece));
+        if (!cleaned.isEmpty())
+            candidates.append(cleaned);
+    }
+    return true;
+}
+
+QString Import_Summary_Text(int totalReadable, int valid, int skipped, int excluded)
+{
+    const QString rule(26, u'=');
+    return QStringLiteral("No contacts have been imported to the list.") + QStringLiteral("\n\n\n")
+        + QStringLiteral("Here is the summary:\n\n") + rule + u'\n'
+        + QStringLiteral("Total readable records = ") + QString::number(totalReadable) + QStringLiteral("\n\n")
+        + QStringLiteral("Valid numbers = ") + QString::number(valid) + QStringLiteral("\n\n")
+        + QStringLiteral("Skipped due to user settings = ") + QString::number(skipped) + QStringLiteral("\n\n")
+        + QStringLiteral("Excluded due to user settings = ") + QString::number(excluded) + u'\n' + rule + u'\n';
+}
