@@ -1,0 +1,25 @@
+#pragma once
+// The program's shared file and message-box functions (widget-free: callable
+// from the engine and from every worker thread).
+#include <QString>
+
+// The information box: one "OK" button, the text one line lower. From any
+// thread; shown on the main thread, one box at a time, and the caller waits
+// until it is closed.
+void Show_MessageBox(const QString &text);
+// The question box, text as given, "Yes" the default button: 1 for "Yes",
+// 0 for "No". From any thread, like Show_MessageBox; every caller receives the
+// answer of its own box. yes_no_msg_val mirrors the last answer.
+bool Show_YES_NO_MessageBox(const QString &text);
+// Answers every box still waiting to be shown with "No"/closed: for the way
+// out, so no worker stays blocked on a box.
+void Cancel_Pending_Message_Boxes();
+
+// True, doing nothing, when anything exists at the path; otherwise creates the
+// folder with its missing parents (private to the user, 0700) and returns
+// whether that worked.
+bool Create_Folder(const QString &path);
+// Removes the item at the path (a folder with its contents; a symbolic link
+// itself, never what it points to) when the user may delete it; a failed
+// removal is not reported.
+void Delete_File(const QString &path);

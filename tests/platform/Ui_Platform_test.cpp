@@ -1,0 +1,159 @@
+// UI services, main-thread calls and modal runs.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform/MainThread.h"
+#include "platform/ModalRun.h"
+#include "platform/UiServices.h"
+#include "support/ScriptedModal.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+void processUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A dialog with OK (1), Cancel (its cancel path, code 7) and a field.
+class SampleDialog : public platform::ModalDialog {
+    Q_OBJECT
+public:
+    SampleDialog()
+    {
+        auto *lay = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("field"));
+        auto *ok = new QPushButton(QStringLiteral("OK"), this);
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        lay->addWidget(field);
+        lay->addWidget(ok);
+        lay->addWidget(cancel);
+        connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+        connect(cancel, &QPushButton::clicked, this, [this] { cancelPath(); });
+    }
+    void cancelPath() override
+    {
+        ++cancels;
+        done(7);
+    }
+    QLineEdit *field;
+    int cancels = 0;
+};
+
+} // namespace
+
+TEST(UiPlatform, DefaultSuffixRule)
+{
+    const QStringList types{QStringLiteral("xlsx"), QStringLiteral("txt")};
+    struct Case {
+        const char *path, *chosen, *expected;
+    } cases[] = {
+        {"/tmp/a", "", "/tmp/a.xlsx"},
+        {"/tmp/a", "txt", "/tmp/a.txt"},
+        {"/tmp/a.txt", "xlsx", "/tmp/a.txt"},
+        {"/tmp/a.TXT", "", "/tmp/a.TXT"},
+        {"/tmp/a.csv", "txt", "/tmp/a.csv.txt"},
+        {"/tmp/my.list", "", "/tmp/my.list.xlsx"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::withDefaultSuffix(QString::fromUtf8(c.path), types, QString::fromUtf8(c.chosen)),
+                  QString::fromUtf8(c.expected))
+            << c.path;
+}
+
+TEST(UiPlatform, RunOnMainThreadFromWorkerWaitsAndRunsOnMain)
+{
+    std::atomic<bool> ranOnMain{false};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        platform::runOnMainThread([&] { ranOnMain = platform::isMainThread(); }, true);
+        EXPECT_TRUE(ranOnMain.load()); // waited for it
+        finished = true;
+    });
+    processUntil([&] { return finished.load(); });
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+
+    // On the main thread the call runs at once, also without waiting.
+    bool direct = false;
+    platform::runOnMainThread([&] { direct = true; }, false);
+    EXPECT_TRUE(direct);
+}
+
+TEST(UiPlatform, RunOnMainThreadWithoutWaitReturnsBeforeItRuns)
+{
+    std::atomic<int> ran{0};
+    std::thread worker([&] { platform::runOnMainThread([&] { ++ran; }, false); });
+    worker.join();
+    EXPECT_EQ(ran.load(), 0);
+    processUntil([&] { return ran.load() == 1; });
+}
+
+TEST(UiPlatform, ScriptedDialogSetsFieldsAndPressesButtons)
+{
+    testsupport::ScriptedModal script(QStringLiteral("SampleDialog"), [](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("field"))->setText(QStringLiteral("hello"));
+        EXPECT_TRUE(testsupport::pressButton(d, QStringLiteral("OK")));
+    });
+    SampleDialog dlg;
+    EXPECT_EQ(platform::runModal(dlg), 1);
+    EXPECT_EQ(dlg.field->text(), QStringLiteral("hello"));
+    EXPECT_EQ(script.runs(), 1);
+}
+
+TEST(UiPlatform, EscCloseButtonAndUnfinishedScriptTakeTheCancelPath)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QDialog &)> act;
+    } cases[] = {
+        {"Esc", [](QDialog &d) { testsupport::pressEscape(d); }},
+        {"close button", [](QDialog &d) { testsupport::pressCloseButton(d); }},
+        {"Cancel button", [](QDialog &d) { testsupport::pressButton(d, QStringLiteral("Cancel")); }},
+        {"script left it open", [](QDialog &) {}},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScriptedModal script(QStringLiteral("SampleDialog"), c.act);
+        SampleDialog dlg;
+        EXPECT_EQ(platform::runModal(dlg), 7) << c.name;
+        EXPECT_EQ(dlg.cancels, 1) << c.name;
+    }
+}
+
+TEST(UiPlatform, PlainModalDialogCancelCode)
+{
+    testsupport::ScriptedModal script(QStringLiteral("platform::ModalDialog"),
+                                      [](QDialog &d) { testsupport::pressEscape(d); });
+    platform::ModalDialog dlg;
+    dlg.setCancelCode(-1);
+    EXPECT_EQ(platform::runModal(dlg), -1);
+}
+
+TEST(UiPlatform, ScriptedUiRecordsAndAnswers)
+{
+    testsupport::ScriptedUi ui;
+    ui.queueAnswer(true);
+    ui.answerWhen(QStringLiteral("exit"), false);
+    ui.queueSavePath(QStringLiteral("/tmp/out"));
+    platform::UiServices &s = platform::UiServices::current();
+    EXPECT_FALSE(s.question(QStringLiteral("really exit?")));
+    EXPECT_TRUE(s.question(QStringLiteral("other")));
+    EXPECT_FALSE(s.question(QStringLiteral("third, unscripted")));
+    EXPECT_EQ(s.savePanel(QString(), {QStringLiteral("txt")}, QString()), QStringLiteral("/tmp/out.txt"));
+    EXPECT_EQ(s.openPanel(QString(), {QStringLiteral("csv")}), QString());
+    s.setClipboardText(QStringLiteral("a@b"));
+    EXPECT_EQ(s.clipboardText(), QStringLiteral("a@b"));
+    EXPECT_EQ(ui.questions().size(), 3);
+    EXPECT_EQ(ui.panelTypes(), (QStringList{QStringLiteral("txt"), QStringLiteral("csv")}));
+}
+
+#include "Ui_Platform_test.moc"
