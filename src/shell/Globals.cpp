@@ -50,7 +50,7 @@ std::atomic<int> send_time_pause{1};
 QStringList Automate_SMS_Case_Array;
 QString Test_MSG_Str = QStringLiteral("Test Message From QOVA Ombrix Software.");
 QString file_skip_exclude = QStringLiteral("No contacts have been imported to the list.");
-QString SW_Name = QStringLiteral("QOVA Ombrix");
+QString SW_Name = QStringLiteral("QOVA Ombrix for USB Modems");
 std::atomic<int> file_saved_once{1};
 std::atomic<int> Excel_Sheet_Number{1};
 std::atomic<int> Excel_Sheet_Columns{1};

@@ -1,0 +1,17 @@
+#pragma once
+// Every web and mail address the application opens, in one place.
+#include <QString>
+
+namespace Ombrix_Links {
+
+inline constexpr const char *Maker_Site = "https://www.qova-software.example/";
+inline constexpr const char *Brand_Site = "https://www.kestrune.example/";
+inline constexpr const char *How_To_Connect_Page = "https://www.kestrune.example/help/how-to-connect-usb-modem";
+inline constexpr const char *Comments_Page = "https://www.qova-software.example/comments";
+inline constexpr const char *Support_Address = "support@qova-software.example";
+
+} // namespace Ombrix_Links
+
+// The "mailto:" address of a new support mail: subject and body filled in,
+// every blank, line break and double quote percent-encoded.
+QString Support_Mail_Url(const QString &supportAddress, const QString &productName);

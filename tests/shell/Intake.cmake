@@ -1,0 +1,1 @@
+ombrix_add_test(number_file_reader_test SOURCES Number_File_Reader_test.cpp Recipient_List_Export_test.cpp Ombrix_Links_test.cpp LIBS ombrix_core)
