@@ -1,0 +1,233 @@
+#include "records/Export_Format.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool Is_Sent_Status(const QString &status)
+{
+    return status == QLatin1String("Message sent successfully.") ||
+           status == QLatin1String("Message sent to device.");
+}
+
+bool Export_Filter_Keeps(int filterMode, const QString &status)
+{
+    switch (filterMode) {
+    case 0: return true;
+    case 1: return Is_Sent_Status(status);
+    case 2: return !Is_Sent_Status(status);
+    default: return false;
+    }
+}
+
+QList<Export_Row> Filter_Export_Rows(const QList<Export_Row> &rows, int filterMode)
+{
+    if (filterMode == 0)
+        return rows;
+    QList<Export_Row> kept;
+    for (const Export_Row &r : rows)
+        if (Export_Filter_Keeps(filterMode, r.Status))
+            kept.append(r);
+    return kept;
+}
+
+QString Export_Banner_Line() { return QString(76, QLatin1Char('=')); }
+
+QString Export_Text_Head(Export_Kind kind)
+{
+    const QString title = kind == Export_Kind::Templates ? QStringLiteral("[ Ombrix - Templates]")
+                                                         : QStringLiteral("[ Ombrix - Sent Items]");
+    const QString l = Export_Banner_Line();
+    return l + QStringLiteral("\n\n\t\t\t") + title + QStringLiteral("\t\t\t\n\n") + l + QLatin1Char('\n');
+}
+
+QString Export_Text_Row(Export_Kind kind, const Export_Row &r)
+{
+    const QString l = Export_Banner_Line();
+    switch (kind) {
+    case Export_Kind::Sent_Items_Modem:
+        return QStringLiteral("Date\t: ") + r.Date + QStringLiteral("\nStatus\t: ") + r.Status +
+               QStringLiteral("\nNumber\t: ") + r.Number + QStringLiteral("\nMessage\t: ") + r.Message +
+               QLatin1Char('\n') + l + QLatin1Char('\n');
+    case Export_Kind::Sent_Items_Android:
+        return QStringLiteral("Date\t: ") + r.Date + QStringLiteral("\nNumber\t: ") + r.Number +
+               QStringLiteral("\nMessage\t: ") + r.Message + QLatin1Char('\n') + l + QLatin1Char('\n');
+    case Export_Kind::Run_Statuses:
+        return QStringLiteral("Number\t\t: ") + r.Number + QStringLiteral("\nMessage\t\t: ") + r.Message +
+               QStringLiteral("\nCurrent Status\t: ") + r.Current_Status + QStringLiteral("\nSent Status\t: ") +
+               r.Status + QLatin1Char('\n') + l + QLatin1Char('\n');
+    case Export_Kind::Templates:
+        return r.Message + QLatin1Char('\n') + l + QLatin1Char('\n');
+    }
+    return QString();
+}
+
+QString Html_Escape(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString Export_Html_Head(Export_Kind kind)
+{
+    const bool templates = kind == Export_Kind::Templates;
+    const QString t = templates ? QStringLiteral("[ Ombrix - Templates ]") : QStringLiteral("[ Ombrix - Sent Items ]");
+    const QString h = templates ? QStringLiteral("Templates:") : QStringLiteral("Sent Items:");
+    const QString q = QStringLiteral("\"");
+    return QStringLiteral("<html><meta http-equiv=") + q + QStringLiteral("Content-Type") + q +
+           QStringLiteral(" content=") + q + QStringLiteral("text/html; charset=utf-8") + q +
+           QStringLiteral("><head><title>") + t +
+           QStringLiteral("</title><style type=text/css>Body,Td,Th{font-family:Verdana, Arial, Helvetica, "
+                          "sans-serif; font-size:11px}.style1 {font-size: 16px;font-weight: bold; color: "
+                          "#000000;}.style2 {font-size: 11px;font-weight: normal; color: #000000;}.style3 "
+                          "{font-size: 16px;font-weight: bold;\tcolor: #ffffff;\t}style4 {font-size: "
+                          "12px;font-weight: bold;\tcolor: #000000;\t}.</style></head><body bgcolor "
+                          "=#f1f4fa><table width=1000 border=0 align=center cellpadding=0 cellspacing=0 "
+                          "bordercolor=#000000><tr><td align = center class= style1>") +
+           t +
+           QStringLiteral("</td></tr></table><br><table width=1000 border=0 align=center cellpadding=0 "
+                          "cellspacing=0 bordercolor=#000000><tr></tr></table><br><br><table width=1000 "
+                          "border=1 align=center cellpadding=0 cellspacing=0 bordercolor=#000000><tr><th "
+                          "height = 30 bgcolor = #647dbe align = Left class =style3>") +
+           h + QStringLiteral("</th></tr>");
+}
+
+namespace {
+
+QString Html_Message(const QString &message)
+{
+    QString m = Html_Escape(message);
+    m.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    m.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    return m;
+}
+
+QString Field(const char *labelCell, const QString &value)
+{
+    return QLatin1String(labelCell) + QLatin1String(":&nbsp;&nbsp;") + QLatin1String("</td><td>") + value +
+           QLatin1String("</td>");
+}
+
+} // namespace
+
+QString Export_Html_Row(Export_Kind kind, const Export_Row &r)
+{
+    QString inner;
+    switch (kind) {
+    case Export_Kind::Sent_Items_Modem:
+        inner = Field("<tr><td width=60>Date</td><td>", Html_Escape(r.Date)) +
+                Field("<tr><td width=60>Status</td><td>", Html_Escape(r.Status)) +
+                Field("<tr><td width=60>Number</td><td>", Html_Escape(r.Number)) +
+                Field("<tr><td width=60>Message</td><td>", Html_Message(r.Message));
+        break;
+    case Export_Kind::Sent_Items_Android:
+        inner = Field("<tr><td width=60>Date</td><td>", Html_Escape(r.Date)) +
+                Field("<tr><td width=60>Number</td><td>", Html_Escape(r.Number)) +
+                Field("<tr><td width=60>Message</td><td>", Html_Message(r.Message));
+        break;
+    case Export_Kind::Run_Statuses:
+        inner = Field("<tr><td width=60>Number</td><td>", Html_Escape(r.Number)) +
+                Field("<tr><td width=60>Message</td><td>", Html_Message(r.Message)) +
+                Field("<tr><td width=100>Current Status</td><td>", Html_Escape(r.Current_Status)) +
+                Field("<tr><td width=100>Sent Status</td><td>", Html_Escape(r.Status));
+        break;
+    case Export_Kind::Templates:
+        inner = QLatin1String("<tr><td width=1></td><td>") + QLatin1String("</td><td>") + Html_Message(r.Message) +
+                QLatin1String("</td>");
+        break;
+    }
+    return QLatin1String("<tr><td  height = 50 class = style2>") + QLatin1String("<table>") + inner +
+           QLatin1String("</table>") + QLatin1String("</td></tr>");
+}
+
+QByteArray Export_Piece(const QString &text)
+{
+    QByteArray out;
+    out.reserve(2 + text.size() * 2);
+    out += '\xFF';
+    out += '\xFE';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_Row> &rows)
+{
+    const bool html = format == 1;
+    QByteArray out = Export_Piece(html ? Export_Html_Head(kind) : Export_Text_Head(kind));
+    for (const Export_Row &r : rows)
+        out += Export_Piece(html ? Export_Html_Row(kind, r) : Export_Text_Row(kind, r));
+    return out;
+}
+
+QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows)
+{
+    QList<QStringList> table;
+    table.reserve(rows.size() + 1);
+    switch (kind) {
+    case Export_Kind::Sent_Items_Modem:
+        table.append({QStringLiteral("Date"), QStringLiteral("Status"), QStringLiteral("Number"), QStringLiteral("Message")});
+        for (const Export_Row &r : rows)
+            table.append({r.Date, r.Status, r.Number, r.Message});
+        break;
+    case Export_Kind::Sent_Items_Android:
+        table.append({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Message")});
+        for (const Export_Row &r : rows)
+            table.append({r.Date, r.Number, r.Message});
+        break;
+    case Export_Kind::Run_Statuses:
+        table.append({QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("Current Status"),
+                      QStringLiteral("Sent Status")});
+        for (const Export_Row &r : rows)
+            table.append({r.Number, r.Message, r.Current_Status, r.Status});
+        break;
+    case Export_Kind::Templates:
+        table.append({QStringLiteral("Template Message")});
+        for (const Export_Row &r : rows)
+            table.append({r.Message});
+        break;
+    }
+    return table;
+}
+
+QString Export_File_Type(int format)
+{
+    switch (format) {
+    case 1: return QStringLiteral("html");
+    case 2: return QStringLiteral("xlsx");
+    default: return QStringLiteral("txt");
+    }
+}
+
+QString Export_Path_With_Type(const QString &path, const QString &type)
+{
+    if (QFileInfo(path).suffix().toLower() == type)
+        return path;
+    return path + QLatin1Char('.') + type;
+}
+
+bool Write_Export_File(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}

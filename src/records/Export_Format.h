@@ -1,0 +1,49 @@
+#pragma once
+// The export frame's widget-free half: which rows an export keeps, the text
+// and HTML pieces (each UTF-16 LE with its own byte-order mark), the workbook
+// table, the file name and the replacing write.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class Export_Kind { Sent_Items_Modem, Sent_Items_Android, Run_Statuses, Templates };
+
+// One exported row; the fields an export does not show stay empty.
+struct Export_Row {
+    QString Number;
+    QString Message;
+    QString Date;
+    QString Status;
+    QString Current_Status;
+};
+
+// "Message sent successfully." and "Message sent to device." count as sent.
+bool Is_Sent_Status(const QString &status);
+// Status_EXPORT_MODE: 0 every row, 1 sent rows, 2 the others, 3 none.
+bool Export_Filter_Keeps(int filterMode, const QString &status);
+QList<Export_Row> Filter_Export_Rows(const QList<Export_Row> &rows, int filterMode);
+
+QString Export_Banner_Line(); // 76 "="
+QString Export_Text_Head(Export_Kind kind);
+QString Export_Text_Row(Export_Kind kind, const Export_Row &row);
+// &, <, > and " escaped.
+QString Html_Escape(const QString &value);
+QString Export_Html_Head(Export_Kind kind);
+QString Export_Html_Row(Export_Kind kind, const Export_Row &row);
+
+// FF FE followed by the text as UTF-16 little-endian.
+QByteArray Export_Piece(const QString &text);
+// The whole file of a text (format 0) or HTML (format 1) export.
+QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_Row> &rows);
+// Row 0 the titles, then one row of cells per exported row.
+QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows);
+
+// "txt", "html" or "xlsx" for SENT_EXPORT_MODE 0, 1, 2.
+QString Export_File_Type(int format);
+// The path with the type appended unless its extension already is the type
+// (compared lower-cased).
+QString Export_Path_With_Type(const QString &path, const QString &type);
+// Writes the bytes through a temporary file renamed over the target, so an
+// old file is replaced, never deleted first. False when writing failed.
+bool Write_Export_File(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,164 @@
+#include "records/Record_Files.h"
+#include "support/TempDataFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+using testsupport::TempDataFolder;
+
+namespace {
+QByteArray bel() { return QByteArray(1, '\x07'); }
+QByteArray vt() { return QByteArray(1, '\x0B'); }
+} // namespace
+
+TEST(SentItemRecord, TwoLineMessageIsOneLineWithToken)
+{
+    const QString rec = Make_Sent_Item_Record("+4912", "Hi\nthere", "01/02/2026", "Message sent successfully.");
+    EXPECT_EQ(rec.toUtf8(), bel() + "+4912" + vt() + "Hi|AP*|DX/there" + bel() + "01/02/2026" + vt() +
+                                "Message sent successfully.\n");
+}
+
+TEST(SentItemRecord, SeparatorsInsideFieldsBecomeBlanks)
+{
+    const QString rec = Make_Sent_Item_Record("1", QString("a\x07" "b\x0B" "c"), "d", "");
+    EXPECT_EQ(rec.toUtf8(), bel() + "1" + vt() + "a b c" + bel() + "d" + vt() + "\n");
+    const auto rows = Parse_Sent_Items(rec);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].Message, "a b c");
+}
+
+TEST(SentItemAppend, AddsMissingFinalLineFeedAndCreates0600)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/SentItem.QOVA";
+    ASSERT_TRUE(Append_Record_Line(path, Make_Sent_Item_Record("1", "a", "d", "s")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const QString old = tmp.writeFile("Old.QOVA", bel() + "9" + vt() + "x" + bel() + "d" + vt() + "s");
+    ASSERT_TRUE(Append_Record_Line(old, Make_Sent_Item_Record("2", "b", "d", "s")));
+    const auto rows = Read_Sent_Items_File(old);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Number, "9");
+    EXPECT_EQ(rows[1].Number, "2");
+    EXPECT_FALSE(Append_Record_Line(tmp.root() + "/missing/dir/file", "x\n"));
+}
+
+TEST(SentItemAppend, ConcurrentAppendsNeverInterleave)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/SentItem.QOVA";
+    std::vector<std::thread> threads;
+    const QString longMessage(3000, QLatin1Char('m'));
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i)
+                Append_Record_Line(path, Make_Sent_Item_Record(QString::number(t * 1000 + i), longMessage, "d", "s"));
+        });
+    for (auto &th : threads)
+        th.join();
+    const auto rows = Read_Sent_Items_File(path);
+    ASSERT_EQ(rows.size(), 400);
+    for (const auto &r : rows)
+        EXPECT_EQ(r.Message, longMessage);
+}
+
+TEST(SentItemReader, TableOfLines)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QList<SentItemRow> rows;
+    } cases[] = {
+        {"modem record", bel() + "12" + vt() + "Hi|AP*|DX/there" + bel() + "01/01/2026" + vt() + "OK\n",
+         {{"12", "Hi\nthere", "01/01/2026", "OK"}}},
+        {"android record, empty status", bel() + "12" + vt() + "m" + bel() + "d" + vt() + "\n", {{"12", "m", "d", ""}}},
+        {"CR LF line ends", bel() + "1" + vt() + "a" + bel() + "d" + vt() + "s\r\n" + bel() + "2" + vt() + "b" + bel() +
+                                "d" + vt() + "t\r\n",
+         {{"1", "a", "d", "s"}, {"2", "b", "d", "t"}}},
+        {"two records without a line feed", bel() + "1" + vt() + "a" + bel() + "d" + vt() + "s" + bel() + "2" + vt() +
+                                                 "b" + bel() + "d" + vt() + "t\n",
+         {{"1", "a", "d", "s"}, {"2", "b", "d", "t"}}},
+        {"no VT gives nothing", "just some text\n", {}},
+        {"blank number, then a record", bel() + "  " + vt() + "a" + bel() + "d" + vt() + "s" + bel() + "3" + vt() +
+                                             "c" + bel() + "e" + vt() + "u\n",
+         {{"3", "c", "e", "u"}}},
+        {"invalid UTF-8 keeps the record", bel() + "5" + vt() + "x\xff" + bel() + "d" + vt() + "s\n",
+         {{"5", QString("x") + QChar(0xFFFD), "d", "s"}}},
+    };
+    TempDataFolder tmp;
+    for (const Case &c : cases) {
+        const QString path = tmp.writeFile("f.QOVA", c.bytes);
+        EXPECT_EQ(Read_Sent_Items_File(path), c.rows) << c.name;
+    }
+    EXPECT_TRUE(Read_Sent_Items_File(tmp.root() + "/none").isEmpty());
+}
+
+TEST(SentItemRewrite, ReplacesByRenameOnlyWhenChanged)
+{
+    TempDataFolder tmp;
+    const QList<SentItemRow> rows{{"1", "a\nb", "d", "s"}, {"2", "c", "e", "t"}};
+    const QString path = tmp.root() + "/SentItem.QOVA";
+    ASSERT_TRUE(Rewrite_Sent_Items_File(path, rows, false));
+    EXPECT_EQ(Read_Sent_Items_File(path), rows);
+    struct stat before {}, after {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+    ASSERT_TRUE(Rewrite_Sent_Items_File(path, rows, false));
+    ::stat(QFile::encodeName(path).constData(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "unchanged content is not rewritten";
+    ASSERT_TRUE(Rewrite_Sent_Items_File(path, rows, true));
+    const auto android = Read_Sent_Items_File(path);
+    ASSERT_EQ(android.size(), 2);
+    EXPECT_EQ(android[0].Status, "");
+    EXPECT_FALSE(Rewrite_Sent_Items_File(tmp.root() + "/no/such/dir/f", rows, false));
+}
+
+TEST(Templates, LoaderRules)
+{
+    const QByteArray text = "Hello\n  Hello  \n" + QByteArray(76, '=') + "\n[ Ombrix - Templates]\n\nTwo|AP*|DX/lines\n" +
+                            QByteArray(2000, 'x') + "\n";
+    const QStringList t = Parse_Templates(QString::fromUtf8(text));
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[0], "Hello");
+    EXPECT_EQ(t[1], "Two\nlines");
+    EXPECT_EQ(t[2], QString(1600, 'x'));
+    EXPECT_EQ(Make_Template_Text(QString(1599, 'a') + QString::fromUtf8("\U0001F600")), QString(1599, 'a'));
+}
+
+TEST(Templates, SetAppendsEachTextOnceAndMatchesTheFile)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.writeFile("Templates.QOVA", "Known|AP*|DX/one\n  padded  \n");
+    Template_Set set(path);
+    EXPECT_TRUE(set.Contains("Known\none"));
+    EXPECT_TRUE(set.Contains("  Known\none\n"));
+    EXPECT_FALSE(set.Contains("padded")) << "file lines are not trimmed";
+    EXPECT_FALSE(set.Append("Known\none"));
+    EXPECT_FALSE(set.Append(" \n "));
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
+                set.Append("Line one\nline two\n");
+        });
+    for (auto &th : threads)
+        th.join();
+    EXPECT_EQ(TempDataFolder::readFile(path), "Known|AP*|DX/one\n  padded  \nLine one|AP*|DX/line two\n");
+    Template_Set reread(path);
+    EXPECT_TRUE(reread.Contains("Line one\nline two"));
+}
+
+TEST(Templates, RewriteWritesTokensAndReadsBack)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/Templates.QOVA";
+    ASSERT_TRUE(Rewrite_Templates_File(path, {"a\nb", "c"}));
+    EXPECT_EQ(TempDataFolder::readFile(path), "a|AP*|DX/b\nc\n");
+    EXPECT_EQ(Parse_Templates(Read_Record_File_Text(path)), QStringList({"a\nb", "c"}));
+}
