@@ -9,3 +9,16 @@ target_sources(ombrix_core PRIVATE
 add_executable(ombrix_help_pdf ${CMAKE_CURRENT_LIST_DIR}/Help_Pdf_Tool.cpp)
 target_compile_options(ombrix_help_pdf PRIVATE ${OMBRIX_WARNINGS})
 target_link_libraries(ombrix_help_pdf PRIVATE Qt6::Gui)
+
+# The list dialogs, the contact and share boxes.
+target_sources(ombrix_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/List_Dialog_Target.cpp ${CMAKE_CURRENT_LIST_DIR}/List_Dialog_Target.h
+  ${CMAKE_CURRENT_LIST_DIR}/Intake_Wait.cpp ${CMAKE_CURRENT_LIST_DIR}/Intake_Wait.h
+  ${CMAKE_CURRENT_LIST_DIR}/Load_Num_Info.cpp ${CMAKE_CURRENT_LIST_DIR}/Load_Num_Info.h
+  ${CMAKE_CURRENT_LIST_DIR}/Send_Msg_Info.cpp ${CMAKE_CURRENT_LIST_DIR}/Send_Msg_Info.h
+  ${CMAKE_CURRENT_LIST_DIR}/Fill_Msg_In_List.cpp ${CMAKE_CURRENT_LIST_DIR}/Fill_Msg_In_List.h
+  ${CMAKE_CURRENT_LIST_DIR}/Update_Num_SMS.cpp ${CMAKE_CURRENT_LIST_DIR}/Update_Num_SMS.h
+  ${CMAKE_CURRENT_LIST_DIR}/Update_Sel_Num_SMS.cpp ${CMAKE_CURRENT_LIST_DIR}/Update_Sel_Num_SMS.h
+  ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.cpp ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.h
+  ${CMAKE_CURRENT_LIST_DIR}/Help_Support.cpp ${CMAKE_CURRENT_LIST_DIR}/Help_Support.h
+)

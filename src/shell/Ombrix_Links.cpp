@@ -1,6 +1,12 @@
 #include "shell/Ombrix_Links.h"
 
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "shell/Globals.h"
+#include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
+
+#include <QFileInfo>
 
 QString Support_Mail_Url(const QString &supportAddress, const QString &productName)
 {
@@ -15,4 +21,30 @@ QString Support_Mail_Url(const QString &supportAddress, const QString &productNa
     url.replace(QStringLiteral(" "), QStringLiteral("%20"));
     url.replace(QStringLiteral("\""), QStringLiteral("%22"));
     return url;
+}
+
+void Open_Link(const QString &url)
+{
+    platform::UiServices::current().openWithDesktop(url);
+}
+
+void Open_Help_Document()
+{
+    const QString folder = Resource_Path.isEmpty() ? platform::Paths::resourceFolder() : Resource_Path;
+    const QString path = folder + QStringLiteral("/") + QStringLiteral("Help.pdf");
+    if (QFileInfo(path).isFile())
+        platform::UiServices::current().openWithDesktop(path);
+    else
+        Show_MessageBox(QStringLiteral("Help file does not exist!")); // shown one line lower
+}
+
+void Open_Support_Mail_Program()
+{
+    Open_Link(Support_Mail_Url(QString::fromLatin1(Ombrix_Links::Support_Address), SW_Name));
+}
+
+void Copy_To_Clipboard_And_Tell(const QString &text)
+{
+    platform::UiServices::current().setClipboardText(text);
+    Show_MessageBox(QStringLiteral("Text copied successfully."));
 }

@@ -15,3 +15,9 @@ inline constexpr const char *Support_Address = "support@qova-software.example";
 // The "mailto:" address of a new support mail: subject and body filled in,
 // every blank, line break and double quote percent-encoded.
 QString Support_Mail_Url(const QString &supportAddress, const QString &productName);
+
+// The link operations behind the help, contact and chooser buttons.
+void Open_Link(const QString &url);          // a link the desktop cannot open is not reported
+void Open_Help_Document();                   // Help.pdf of the resource folder, or the missing-file box
+void Open_Support_Mail_Program();
+void Copy_To_Clipboard_And_Tell(const QString &text); // then "Text copied successfully."

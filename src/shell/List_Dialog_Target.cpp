@@ -1,0 +1,23 @@
+#include "shell/List_Dialog_Target.h"
+
+#include "shell/Globals.h"
+
+namespace {
+List_Dialog_Target *g_modem = nullptr;
+List_Dialog_Target *g_android = nullptr;
+} // namespace
+
+void Set_List_Dialog_Targets(List_Dialog_Target *modemWindow, List_Dialog_Target *androidWindow)
+{
+    g_modem = modemWindow;
+    g_android = androidWindow;
+}
+
+List_Dialog_Target *Current_List_Target()
+{
+    switch (gsm_and_none.load()) {
+    case 1: return g_modem;
+    case 2: return g_android;
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,115 @@
+#include "shell/Manually_Add_Num.h"
+
+#include "shell/Globals.h"
+#include "shell/Intake_Wait.h"
+#include "shell/List_Dialog_Target.h"
+#include "shell/Number_File_Reader.h"
+#include "shell/Shared_Functions.h"
+#include "shell/Text_Functions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <exception>
+
+Manually_Add_Num::Manually_Add_Num(QWidget *parent) : platform::ModalDialog(parent)
+{
+    setObjectName(QStringLiteral("Manually_Add_Num"));
+    setWindowTitle(QStringLiteral("Add Numbers"));
+    setCancelCode(0);
+    _numberEdit = new QPlainTextEdit(this);
+    _numberEdit->setObjectName(QStringLiteral("_numberEdit"));
+    m_st_cnt = new QLabel(QStringLiteral("1"), this);
+    m_st_cnt->setObjectName(QStringLiteral("m_st_cnt"));
+    connect(_numberEdit, &QPlainTextEdit::textChanged, this, &Manually_Add_Num::textDidChange);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    connect(ok, &QPushButton::clicked, this, &Manually_Add_Num::OKPressed);
+    connect(cancel, &QPushButton::clicked, this, &Manually_Add_Num::CancelPressed);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("Lines:"), this));
+    buttons->addWidget(m_st_cnt);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Type or paste phone numbers, one per line or separated by tabs:"), this));
+    layout->addWidget(_numberEdit);
+    layout->addLayout(buttons);
+}
+
+void Manually_Add_Num::textDidChange()
+{
+    // Lines as laid out in the view: a wrapped line counts once per displayed line.
+    int lines = 0;
+    for (QTextBlock b = _numberEdit->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *layout = b.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+    }
+    m_st_cnt->setText(QString::number(std::max(lines, 1)));
+}
+
+void Manually_Add_Num::End_With(int code)
+{
+    _numberEdit->setPlainText(QString()); // also empties the undo history
+    _numberEdit->document()->clearUndoRedoStacks();
+    m_st_cnt->setText(QStringLiteral("1"));
+    done(code);
+}
+
+void Manually_Add_Num::OKPressed()
+{
+    bool waiting = false;
+    try {
+        const QString text = Trim_Str(_numberEdit->toPlainText());
+        if (text.isEmpty()) {
+            Show_MessageBox(QStringLiteral("No item to insert in list."));
+            _numberEdit->setFocus();
+            return;
+        }
+        QStringEncoder encoder(QStringConverter::Utf8);
+        const QByteArray utf8 = encoder.encode(text);
+        if (encoder.hasError() || utf8.isEmpty()) {
+            Show_MessageBox(Load_Failure_Text());
+            return;
+        }
+        TOT_PROC = 0;
+        TOT = 0;
+        SKPD = 0;
+        EXLD = 0;
+        Show_Create_Modeless();
+        waiting = true;
+        if (List_Dialog_Target *target = Current_List_Target()) {
+            const QString message = target->Composer_Text();
+            for (const QString &line : text.split(u'\n')) {
+                const QStringList pieces = line.contains(u'\t') ? line.split(u'\t') : QStringList{line};
+                for (const QString &piece : pieces) {
+                    const QString number = target->Num_Able_To_insert(piece);
+                    if (!number.isEmpty())
+                        target->Create_Num_Msg_List(number, message);
+                }
+            }
+            target->Reload_Table();
+        }
+        Hide_Destroy_Modeless();
+        waiting = false;
+        End_With(1);
+    } catch (const std::exception &e) {
+        if (waiting)
+            Hide_Destroy_Modeless();
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
+}
+
+void Manually_Add_Num::CancelPressed() { End_With(0); }
+
+void Manually_Add_Num::Show_Create_Modeless() { Intake_Begin_Wait(this); }
+void Manually_Add_Num::Hide_Destroy_Modeless() { Intake_End_Wait(this); }

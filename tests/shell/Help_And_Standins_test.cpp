@@ -1,0 +1,92 @@
+#include "android/Connection_Info.h"
+#include "android/Phone_List_Wnd.h"
+#include "sheet_import/Import_Excel.h"
+#include "shell/Globals.h"
+#include "shell/Help_Support.h"
+#include "shell/Ombrix_Links.h"
+
+#include "support/ScriptedModal.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDataFolder.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using testsupport::pressButton;
+using testsupport::pressEscape;
+using testsupport::ScriptedModal;
+using testsupport::ScriptedUi;
+using testsupport::TempDataFolder;
+
+TEST(HelpAndLinks, HelpDocumentOpensOrTheMissingBoxShows)
+{
+    TempDataFolder tmp;
+    ScriptedUi ui;
+    const QString saved = Resource_Path;
+    Resource_Path = tmp.resources();
+
+    Open_Help_Document();
+    EXPECT_EQ(ui.informations(), QStringList{"\nHelp file does not exist!"});
+    EXPECT_TRUE(ui.opened().isEmpty());
+
+    ui.clear();
+    const QString pdf = tmp.writeFile("resources/Help.pdf", "%PDF-1.4\n");
+    Open_Help_Document();
+    EXPECT_EQ(ui.opened(), QStringList{pdf});
+    EXPECT_TRUE(ui.informations().isEmpty());
+    Resource_Path = saved;
+}
+
+TEST(HelpAndLinks, CopyAndContactBox)
+{
+    ScriptedUi ui;
+    Copy_To_Clipboard_And_Tell(QString::fromLatin1(Ombrix_Links::Support_Address));
+    EXPECT_EQ(ui.clipboardText(), QStringLiteral("support@qova-software.example"));
+    EXPECT_EQ(ui.informations(), QStringList{"\nText copied successfully."});
+
+    Help_Support box;
+    ScriptedModal s("Help_Support", [](QDialog &d) {
+        pressButton(d, "email_link");
+        pressButton(d, "website_link");
+        pressButton(d, "OK");
+    });
+    EXPECT_EQ(platform::runModal(box), 1);
+    ASSERT_EQ(ui.opened().size(), 2);
+    EXPECT_TRUE(ui.opened()[0].startsWith("mailto:support@qova-software.example?subject=%20Support"));
+    EXPECT_EQ(ui.opened()[1], QString::fromLatin1(Ombrix_Links::Maker_Site));
+}
+
+TEST(StandIns, ConnectionStepsCodesFinderAndSheetImport)
+{
+    Connection_Info &dlg = *Connection_Info::defaultInstance();
+    struct Case {
+        const char *button;
+        int code;
+    } cases[] = {{"Continue", 1}, {"Cancel", 0}, {"Back", Connection_Info::Back_Code}, {nullptr, 0}};
+    for (const Case &c : cases) {
+        bool pictureHidden = false;
+        ScriptedModal s("Connection_Info", [&](QDialog &d) {
+            pictureHidden = !dlg.rsa_picture->isVisible();
+            if (c.button)
+                pressButton(d, c.button);
+            else
+                pressEscape(d);
+        });
+        EXPECT_EQ(dlg.Open_Android_Conn_Step_Dialog(), c.code) << (c.button ? c.button : "Esc");
+        EXPECT_TRUE(pictureHidden);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+
+    ScriptedUi ui;
+    AND_Sel_Dev_Details = "Model Details: old";
+    EXPECT_FALSE(Phone_List_Wnd::defaultInstance()->Open_Ph_List_Wnd());
+    EXPECT_TRUE(AND_Sel_Dev_Details.isEmpty());
+    ASSERT_EQ(ui.informations().size(), 1);
+    EXPECT_TRUE(ui.informations()[0].contains("not available"));
+
+    ui.clear();
+    EXPECT_EQ(Import_Excel::defaultInstance()->Open_excel_Wnd("/tmp/x.xlsx", "GSM"), 1);
+    ASSERT_EQ(ui.informations().size(), 1);
+    EXPECT_TRUE(ui.informations()[0].contains("not available"));
+}
