@@ -1,17 +1,25 @@
 #include <QApplication>
-#include <QLabel>
 
 #include "platform/Paths.h"
 #include "platform/QtUiServices.h"
+#include "shell/Ombrix_Application.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Paths::applicationName());
+    // The exit question decides when the application ends, not the last
+    // window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
     platform::QtUiServices ui;
     platform::UiServices::install(&ui);
-    // Start-up proper (data folder, main windows) is wired by the shell.
-    QLabel placeholder(QStringLiteral("QOVA Ombrix"));
-    placeholder.show();
-    return app.exec();
+
+    int result = 1;
+    {
+        Ombrix_Application ombrix;
+        if (ombrix.start())
+            result = app.exec();
+    }
+    platform::UiServices::install(nullptr);
+    return result;
 }

@@ -23,3 +23,16 @@ bool Create_Folder(const QString &path);
 // itself, never what it points to) when the user may delete it; a failed
 // removal is not reported.
 void Delete_File(const QString &path);
+
+// Sets the paths of the data folder and its files below the application
+// support folder (once, at start-up): Created_Resource_Path, the data folder
+// "OMBRIX_DATA", its files and TRBLSHOOT_FILE_PATH.
+void Set_Data_Paths();
+// Creates what is missing of the data folder (0700) and its empty files
+// (0600); an existing file is never changed. Safe from any thread.
+void Check_Path_And_Create_Files();
+// Empties the troubleshooting log (created when missing): at start-up only.
+void Empty_Troubleshoot_File();
+// Appends UTF-8 text to the troubleshooting log; nothing when it cannot be
+// opened. Safe from any thread.
+void Append_Troubleshoot_File(const QString &text);

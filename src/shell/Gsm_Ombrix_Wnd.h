@@ -1,0 +1,41 @@
+#pragma once
+// The modem-mode main window.
+#include <memory>
+
+#include "shell/Ombrix_Main_Wnd.h"
+
+class MFCSMS;
+
+class Gsm_Ombrix_Wnd : public Ombrix_Main_Wnd {
+    Q_OBJECT
+public:
+    explicit Gsm_Ombrix_Wnd(QWidget *parent = nullptr);
+    ~Gsm_Ombrix_Wnd() override;
+
+    // The instance recorded by the constructor; never creates one.
+    static Gsm_Ombrix_Wnd *defaultInstance();
+
+    bool Is_Modem_Window() const override { return true; }
+
+    void awakeFromNib();
+    void Exit_Btn();
+    void windowWillClose();
+    void Hide_Destroy_Modeless() override;
+
+    // --- defined by the modem send road: src/modem_sending/Gsm_Ombrix_Wnd_Send.cpp
+    void Send_SMS_Btn();
+    void Send_SMS_BY_Multi_Port();
+    void GSM_Chk_Port_And_Send_Msg();
+    void close_all_ports();
+
+    // --- members ----------------------------------------------------------------
+    // The window's own engine, used by the send road to probe the chosen ports.
+    std::unique_ptr<MFCSMS> mfc_sms_obj;
+    QComboBox *_cb_ports_ComboBox_Sending = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// The modem-mode main window, set at its load.
+extern Gsm_Ombrix_Wnd *GSM_App_wnd;

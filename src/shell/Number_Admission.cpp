@@ -1,0 +1,30 @@
+#include "shell/Number_Admission.h"
+
+#include "shell/Text_Functions.h"
+
+int Check_Ph_Number_Rule(const QString &number, bool test_flag)
+{
+    const QString n = Trim_Str(number);
+    if (n.isEmpty() || n.size() > 20)
+        return 1;
+    bool digit = false;
+    for (QChar c : n) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            digit = true;
+            continue;
+        }
+        if (u == u'+' || u == u'-' || (test_flag && u == u','))
+            continue;
+        return 1;
+    }
+    // A number holds at least one digit: "+" or "-" alone is no number.
+    return digit ? 0 : 1;
+}
+
+bool Plus_Only_First(const QString &cleaned)
+{
+    const qsizetype at = cleaned.indexOf(QLatin1Char('+'), 1);
+    return at < 0;
+}
+

@@ -1,0 +1,78 @@
+#pragma once
+// The application delegate: the Android-mode main window, and the host of the
+// services the whole program reaches through Main_App_wnd (message boxes'
+// main-thread halves, number check, import summary, template test, exit).
+#include <QString>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+
+#include "shell/Ombrix_Main_Wnd.h"
+
+class QRadioButton;
+class Single_Shot_Modeless;
+
+class OmbrixAppDelegate : public Ombrix_Main_Wnd {
+    Q_OBJECT
+public:
+    explicit OmbrixAppDelegate(QWidget *parent = nullptr);
+    ~OmbrixAppDelegate() override;
+
+    // The instance recorded by the constructor; never creates one.
+    static OmbrixAppDelegate *defaultInstance();
+
+    bool Is_Modem_Window() const override { return false; }
+
+    // --- start-up and exit ----------------------------------------------------
+    // The load step; false when the resource folder cannot be reached (the
+    // application then ends).
+    bool awakeFromNib();
+    void applicationDidFinishLaunching();
+    void Set_Text_Change_Notification();
+    void Exit_App();
+    void Exit_Btn();
+    void windowWillClose();
+    void Kill_ADB_Server();
+    void Write_In_Troubleshoot_File(const QString &text);
+
+    // --- program-wide services ------------------------------------------------
+    void Main_Thread_Messgae(const QString &text);
+    void Main_Thread_Messgae_Yes_No(const QString &text);
+    QString Convert_Path_From_URL(const QUrl &url) const;
+    int Get_OS_Version() const;
+    // 1 when the number is INVALID, 0 when valid.
+    int Check_Ph_Number(const QString &number, bool test_flag) const;
+    void assign_format_skip_exclude_var();
+    QString format_skip_exclude_str() const;
+    bool Check_Duplicate_Template(const QString &message) const;
+
+    // --- Android sending mode radios ------------------------------------------
+    void Single_Shot_Mode_Radio();
+    void One_By_One_Mode_Radio();
+    void obo_STD_Mode_Radio();
+    void obo_CLSC_Mode_Radio();
+
+    // --- defined by the Android run: src/android/OmbrixAppDelegate_Android.cpp
+    void Send_SMS_Btn();
+    void Send_SMS_Func_Android();
+    void Show_Create_Modeless_With_Handle(QWidget *window, QWidget *parent);
+    void Hide_Destroy_Modeless_With_Handle(QWidget *window, QWidget *parent);
+
+    // --- members ----------------------------------------------------------------
+    QRadioButton *_single_shot_mode_rd = nullptr;
+    QRadioButton *_one_by_one_mode_rd = nullptr;
+    QRadioButton *_obo_STD_mode_rd = nullptr;
+    QRadioButton *_obo_CLSC_mode_rd = nullptr;
+    QPushButton *Mobile_Connection_Gif = nullptr;
+    Single_Shot_Modeless *single_shot_send_modls_wnd = nullptr;
+    // The Android windows' stop request; this window itself never reads it.
+    std::atomic<int> Stop_Modem_SRCH{0};
+    // Test hook: how the application ends (default: QCoreApplication::quit).
+    static void setTerminateHook(std::function<void()> hook);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// The Android-mode main window (the application delegate), set at its load.
+extern OmbrixAppDelegate *Main_App_wnd;

@@ -1,0 +1,10 @@
+#include "shell/Ombrix_Application.h"
+
+bool Ombrix_Application::start()
+{
+    if (!delegate.awakeFromNib())
+        return false;
+    gsmWindow.awakeFromNib();
+    delegate.applicationDidFinishLaunching();
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The application's windows and its start-up order: the shared progress
+// windows, the Android-mode window (the application delegate) and the
+// modem-mode window are made, loaded, and launched.
+#include "android/Send_Modeless.h"
+#include "android/Single_Shot_Modeless.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/OmbrixAppDelegate.h"
+
+class Ombrix_Application {
+public:
+    Ombrix_Application() = default;
+    Ombrix_Application(const Ombrix_Application &) = delete;
+    Ombrix_Application &operator=(const Ombrix_Application &) = delete;
+
+    // The load steps and the launch. False when the application must end
+    // (the resource folder cannot be read; the user has been told).
+    bool start();
+
+    Send_Modeless sendProgress;
+    Single_Shot_Modeless singleShotProgress;
+    OmbrixAppDelegate delegate;
+    Gsm_Ombrix_Wnd gsmWindow;
+};

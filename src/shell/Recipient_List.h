@@ -1,0 +1,95 @@
+#pragma once
+// The rows of a main window's recipient list and exclusion list, and the table
+// models that show them. Rows live in an append-only store; the recipient
+// table shows the newest row first by mapping view row i to store index
+// count-1-i, so adding a row never moves the others in memory. The numbers
+// are indexed in hash tables kept in step with every change, so the duplicate
+// and exclusion tests are look-ups, not scans.
+//
+// Lists are changed on the main thread only. Adding rows does not notify the
+// views (the callers reload the table once after a batch, as a table of a
+// million rows must not be redrawn per row); reloadData() resets the views.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct RecipientRow {
+    QString Number;  // admitted: cleaned and trimmed, leading "+" kept; never empty
+    QString Message; // as given, possibly empty or several lines
+};
+
+struct ExclusionRow {
+    QString Number; // a trimmed, non-empty line of an applied exclusion list
+};
+
+class RecipientList final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecipientList(QObject *parent = nullptr);
+
+    // Rows, newest first: index 0 is the top row.
+    int count() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const RecipientRow &at(int index) const { return m_rows[storeIndex(index)]; }
+    // A copy of every row, newest first (a sending run's snapshot).
+    QList<RecipientRow> rows() const;
+
+    // Adds a row at the top (index 0).
+    void addAtTop(RecipientRow row);
+    // Replaces the row at index by a new one.
+    void replaceAt(int index, RecipientRow row);
+    // Removes the rows at the given indices (any order, duplicates ignored) in
+    // one pass.
+    void removeAt(QList<int> indices);
+    void clear();
+    void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
+
+    // True when some row's "Number" is exactly this text.
+    bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
+
+    // Tells the views that the rows changed (the table's reload).
+    void reloadData();
+
+    static const QStringList &columnIdentifiers(); // "Number", "Message"
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    size_t storeIndex(int index) const { return m_rows.size() - 1 - static_cast<size_t>(index); }
+    void indexNumber(const QString &number);
+    void unindexNumber(const QString &number);
+
+    std::vector<RecipientRow> m_rows; // oldest first
+    QHash<QString, int> m_numbers;    // number -> how many rows hold it
+};
+
+class ExclusionList final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ExclusionList(QObject *parent = nullptr);
+
+    // Rows in file order.
+    int count() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const ExclusionRow &at(int index) const { return m_rows[static_cast<size_t>(index)]; }
+    void append(ExclusionRow row);
+    void clear();
+    void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
+    bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
+    void reloadData();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<ExclusionRow> m_rows;
+    QHash<QString, int> m_numbers;
+};
