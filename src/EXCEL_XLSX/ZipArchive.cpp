@@ -1,0 +1,435 @@
+#include "EXCEL_XLSX/ZipArchive.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString systemError(const QString &what, const QString &path)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// ---------------------------------------------------------------- unpacking
+
+bool makeFolders(const QString &path)
+{
+    // mkpath with 0700 for every folder it creates.
+    QDir dir;
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !makeFolders(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return QFileInfo(path).isDir();
+    return false;
+}
+
+void setModificationTime(const QByteArray &path, const tm_unz &t)
+{
+    struct tm tmv {};
+    tmv.tm_sec = int(t.tm_sec);
+    tmv.tm_min = int(t.tm_min);
+    tmv.tm_hour = int(t.tm_hour);
+    tmv.tm_mday = int(t.tm_mday);
+    tmv.tm_mon = int(t.tm_mon);
+    tmv.tm_year = int(t.tm_year) - 1900;
+    tmv.tm_isdst = -1;
+    const time_t when = std::mktime(&tmv);
+    if (when == time_t(-1))
+        return;
+    struct timespec times[2];
+    times[0].tv_sec = when;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// ---------------------------------------------------------------- packing
+
+constexpr size_t kBlock = size_t(1) << 20; // 1 MiB blocks for parallel deflate
+constexpr size_t kDict = 32768;
+
+struct Piece {
+    std::vector<unsigned char> out;
+    uLong crc = 0;
+    size_t len = 0;
+    bool ok = false;
+};
+
+// Deflates one block as part of a raw deflate stream: primed with the 32 KiB
+// before it, ended by a sync flush (byte aligned, not final) or, for the last
+// block, by the final block. The pieces concatenate to one valid stream.
+Piece deflateBlock(const unsigned char *dict, size_t dictLen, const unsigned char *data, size_t len, bool last)
+{
+    Piece p;
+    p.len = len;
+    p.crc = crc32(0L, data, uInt(len));
+    z_stream zs {};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return p;
+    if (dictLen > 0 && deflateSetDictionary(&zs, dict, uInt(dictLen)) != Z_OK) {
+        deflateEnd(&zs);
+        return p;
+    }
+    p.out.resize(deflateBound(&zs, uLong(len)) + 64);
+    zs.next_in = const_cast<unsigned char *>(data);
+    zs.avail_in = uInt(len);
+    zs.next_out = p.out.data();
+    zs.avail_out = uInt(p.out.size());
+    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+    p.ok = last ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0);
+    p.out.resize(p.out.size() - zs.avail_out);
+    deflateEnd(&zs);
+    return p;
+}
+
+class ZipWriter {
+public:
+    explicit ZipWriter(const QString &path) : m_path(path)
+    {
+        m_zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    }
+    ~ZipWriter()
+    {
+        if (m_zf)
+            zipClose(m_zf, nullptr);
+    }
+    bool isOpen() const { return m_zf != nullptr; }
+    bool close()
+    {
+        const int rc = zipClose(m_zf, nullptr);
+        m_zf = nullptr;
+        return rc == ZIP_OK;
+    }
+
+    bool addFolder(const QString &name, QString *error)
+    {
+        if (!open(name, false, false))
+            return fail(error, QStringLiteral("Cannot add %1 to %2").arg(name, m_path));
+        if (zipCloseFileInZipRaw64(m_zf, 0, 0) != ZIP_OK)
+            return fail(error, QStringLiteral("Cannot add %1 to %2").arg(name, m_path));
+        return true;
+    }
+
+    bool addFile(const QString &name, const QString &source, QString *error)
+    {
+        const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fail(error, systemError(QStringLiteral("Cannot read"), source));
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return fail(error, systemError(QStringLiteral("Cannot read"), source));
+        }
+        const bool zip64 = quint64(st.st_size) >= 0xFFFFFFFFull;
+        if (!open(name, true, zip64)) {
+            ::close(fd);
+            return fail(error, QStringLiteral("Cannot add %1 to %2").arg(name, m_path));
+        }
+        const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+        // Read a batch of blocks, deflate them side by side, write in order.
+        std::vector<unsigned char> batch(kDict + kBlock * threads);
+        size_t carried = 0; // bytes of dictionary at the front of `batch`
+        uLong crc = crc32(0L, Z_NULL, 0);
+        quint64 total = 0;
+        bool ok = true;
+        bool finished = false;
+        while (ok && !finished) {
+            size_t got = 0;
+            unsigned char *dst = batch.data() + carried;
+            const size_t want = kBlock * threads;
+            while (got < want) {
+                const ssize_t n = ::read(fd, dst + got, want - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    ok = fail(error, systemError(QStringLiteral("Cannot read"), source));
+                    break;
+                }
+                if (n == 0)
+                    break;
+                got += size_t(n);
+            }
+            if (!ok)
+                break;
+            // Peek for end of file so the last block is marked final.
+            finished = got < want;
+            if (!finished) {
+                struct stat now {};
+                if (::fstat(fd, &now) == 0 && ::lseek(fd, 0, SEEK_CUR) >= now.st_size)
+                    finished = true;
+            }
+            const size_t nblocks = got == 0 ? 1 : (got + kBlock - 1) / kBlock;
+            std::vector<std::future<Piece>> jobs;
+            for (size_t b = 0; b < nblocks; ++b) {
+                const size_t off = carried + b * kBlock;
+                const size_t len = std::min(kBlock, carried + got - off);
+                const size_t dictLen = std::min(kDict, off);
+                const bool last = finished && b + 1 == nblocks;
+                const unsigned char *base = batch.data();
+                if (nblocks == 1)
+                    jobs.push_back(std::async(std::launch::deferred, deflateBlock, base + off - dictLen, dictLen, base + off, len, last));
+                else
+                    jobs.push_back(std::async(std::launch::async, deflateBlock, base + off - dictLen, dictLen, base + off, len, last));
+            }
+            for (auto &j : jobs) {
+                Piece p = j.get();
+                if (!p.ok) {
+                    ok = fail(error, QStringLiteral("Cannot compress %1").arg(source));
+                    continue;
+                }
+                crc = crc32_combine(crc, p.crc, z_off_t(p.len));
+                total += p.len;
+                if (ok && !p.out.empty() && zipWriteInFileInZip(m_zf, p.out.data(), unsigned(p.out.size())) != ZIP_OK)
+                    ok = fail(error, QStringLiteral("Cannot write %1").arg(m_path));
+            }
+            // Keep the last 32 KiB as the next batch's dictionary.
+            const size_t end = carried + got;
+            const size_t keep = std::min(kDict, end);
+            std::memmove(batch.data(), batch.data() + end - keep, keep);
+            carried = keep;
+        }
+        ::close(fd);
+        if (zipCloseFileInZipRaw64(m_zf, total, crc) != ZIP_OK && ok)
+            ok = fail(error, QStringLiteral("Cannot write %1").arg(m_path));
+        return ok;
+    }
+
+private:
+    bool open(const QString &name, bool deflated, bool zip64)
+    {
+        zip_fileinfo zi {};
+        zi.tmz_date.tm_mday = 1;
+        zi.tmz_date.tm_mon = 0;
+        zi.tmz_date.tm_year = 1980;
+        const QByteArray utf8 = name.toUtf8();
+        bool ascii = true;
+        for (char c : utf8)
+            ascii = ascii && (static_cast<unsigned char>(c) < 0x80);
+        const uLong flagBase = ascii ? 0 : (1u << 11); // names in UTF-8
+        return zipOpenNewFileInZip4_64(m_zf, utf8.constData(), &zi, nullptr, 0, nullptr, 0, nullptr,
+                                       deflated ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
+                                       8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flagBase, zip64 ? 1 : 0)
+            == ZIP_OK;
+    }
+    static bool fail(QString *error, const QString &text)
+    {
+        if (error && error->isEmpty())
+            *error = text;
+        return false;
+    }
+
+    QString m_path;
+    zipFile m_zf = nullptr;
+};
+
+bool addPath(ZipWriter &zw, const QString &path, const QString &entryName, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        const QFileInfoList children = QDir(path).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        if (children.isEmpty())
+            return zw.addFolder(entryName + QLatin1Char('/'), error);
+        for (const QFileInfo &child : children)
+            if (!addPath(zw, child.filePath(), entryName + QLatin1Char('/') + child.fileName(), error))
+                return false;
+        return true;
+    }
+    if (!info.isFile()) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("Cannot read %1").arg(path);
+        return false;
+    }
+    return zw.addFile(entryName, path, error);
+}
+
+} // namespace
+
+bool ZipArchive::isSafeEntryName(const QString &rawName)
+{
+    QString name = rawName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0)))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false; // drive letter
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &p = parts.at(i);
+        if (p == QLatin1String("..") || p == QLatin1String("."))
+            return false;
+        // Only a folder entry's trailing "/" may leave an empty component.
+        if (p.isEmpty() && i != parts.size() - 1)
+            return false;
+    }
+    return true;
+}
+
+ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QString &destFolder, const Limits &limits)
+{
+    UnpackResult r;
+    const QFileInfo archiveInfo(archivePath);
+    const qint64 archiveSize = archiveInfo.size();
+    unzFile uf = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!uf) {
+        r.error = QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
+        return r;
+    }
+    const QString dest = QDir::cleanPath(QDir(destFolder).absolutePath());
+    unz_global_info64 gi {};
+    if (unzGetGlobalInfo64(uf, &gi) != UNZ_OK) {
+        unzClose(uf);
+        r.error = QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
+        return r;
+    }
+    if (qint64(gi.number_entry) > limits.maxEntries) {
+        unzClose(uf);
+        r.error = QStringLiteral("Too many entries in %1").arg(archivePath);
+        return r;
+    }
+    qint64 total = 0;
+    qint64 entries = 0;
+    std::vector<char> buffer(256 * 1024);
+    int rc = unzGoToFirstFile(uf);
+    while (rc == UNZ_OK) {
+        if (++entries > limits.maxEntries) {
+            r.error = QStringLiteral("Too many entries in %1").arg(archivePath);
+            break;
+        }
+        unz_file_info64 fi {};
+        char nameBuf[4096];
+        if (unzGetCurrentFileInfo64(uf, &fi, nameBuf, sizeof nameBuf, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
+            break;
+        }
+        const size_t nameLen = std::min<size_t>(fi.size_filename, sizeof nameBuf - 1);
+        QString name = QString::fromUtf8(nameBuf, qsizetype(nameLen));
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!isSafeEntryName(name)) {
+            r.error = QStringLiteral("Unsafe entry name in %1: %2").arg(archivePath, name);
+            break;
+        }
+        const bool isFolder = name.endsWith(QLatin1Char('/'));
+        const QString target = dest + QLatin1Char('/') + (isFolder ? name.chopped(1) : name);
+        if (isFolder) {
+            if (!makeFolders(target)) {
+                r.error = systemError(QStringLiteral("Cannot create"), target);
+                break;
+            }
+            rc = unzGoToNextFile(uf);
+            continue;
+        }
+        if (fi.flag & 1u) {
+            r.error = QStringLiteral("Encrypted entry in %1: %2").arg(archivePath, name);
+            break;
+        }
+        if (!makeFolders(QFileInfo(target).path())) {
+            r.error = systemError(QStringLiteral("Cannot create"), QFileInfo(target).path());
+            break;
+        }
+        if (unzOpenCurrentFile(uf) != UNZ_OK) {
+            r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
+            break;
+        }
+        const QByteArray targetBytes = QFile::encodeName(target);
+        const int fd = ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            r.error = systemError(QStringLiteral("Cannot create"), target);
+            unzCloseCurrentFile(uf);
+            break;
+        }
+        bool ok = true;
+        for (;;) {
+            const int n = unzReadCurrentFile(uf, buffer.data(), unsigned(buffer.size()));
+            if (n < 0) {
+                r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            total += n;
+            if (total > limits.maxTotalBytes
+                || (total > limits.ratioFloorBytes && total > limits.maxRatio * std::max<qint64>(archiveSize, 1))) {
+                r.error = QStringLiteral("Archive expands too far: %1").arg(archivePath);
+                ok = false;
+                break;
+            }
+            const char *p = buffer.data();
+            ssize_t left = n;
+            while (left > 0) {
+                const ssize_t w = ::write(fd, p, size_t(left));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    r.error = systemError(QStringLiteral("Cannot write"), target);
+                    ok = false;
+                    break;
+                }
+                p += w;
+                left -= w;
+            }
+            if (!ok)
+                break;
+        }
+        const int closeRc = unzCloseCurrentFile(uf);
+        if (ok && closeRc != UNZ_OK) {
+            r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
+            ok = false;
+        }
+        if (::close(fd) != 0 && ok) {
+            r.error = systemError(QStringLiteral("Cannot write"), target);
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(targetBytes.constData());
+            break;
+        }
+        setModificationTime(targetBytes, fi.tmu_date);
+        r.files.append(name);
+        rc = unzGoToNextFile(uf);
+    }
+    if (r.error.isEmpty() && rc != UNZ_END_OF_LIST_OF_FILE)
+        r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
+    unzClose(uf);
+    r.ok = r.error.isEmpty();
+    return r;
+}
+
+bool ZipArchive::create(const QString &archivePath, const QStringList &paths, QString *error)
+{
+    ZipWriter zw(archivePath);
+    if (!zw.isOpen()) {
+        if (error)
+            *error = systemError(QStringLiteral("Cannot create"), archivePath);
+        return false;
+    }
+    for (const QString &p : paths) {
+        if (!addPath(zw, p, QFileInfo(p).fileName(), error))
+            return false;
+    }
+    if (!zw.close()) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("Cannot write %1").arg(archivePath);
+        return false;
+    }
+    return true;
+}

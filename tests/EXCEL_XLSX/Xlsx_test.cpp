@@ -1,0 +1,275 @@
+// The writer: its parts byte for byte, column names, the number-cell rule,
+// and what an independent reader (openpyxl) finds in every workbook we write.
+#include "XlsxTestSupport.h"
+
+#include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "EXCEL_XLSX/ZipArchive.h"
+#include "shell/Globals.h"
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace xlsxtest;
+
+namespace {
+
+// Unpacks a written workbook with our own reader into a fresh folder.
+QString unpackTo(const Env &env, const QString &xlsx, const QString &name)
+{
+    const QString dir = env.path(name);
+    QDir().mkpath(dir);
+    const ZipArchive::UnpackResult r = ZipArchive::unpack(xlsx, dir);
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    return dir;
+}
+
+// openpyxl's view of the first sheet: [[value, type name], ...] per row.
+QJsonArray readWithOpenpyxl(const QString &xlsx)
+{
+    const QString script = QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.worksheets[0]\n"
+        "out = [[[c.value, type(c.value).__name__] for c in row] for row in ws.iter_rows()]\n"
+        "print(json.dumps(out))\n");
+    return QJsonDocument::fromJson(runPython(script, {xlsx})).array();
+}
+
+} // namespace
+
+TEST(SpreadsheetWriterTest, ColumnNames)
+{
+    const QList<QPair<int, const char *>> cases = {
+        {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SpreadsheetWriter::ColumnIndexToName(c.first), QString::fromLatin1(c.second)) << c.first;
+}
+
+TEST(SpreadsheetWriterTest, TitleRowOnlyGivesTheseParts)
+{
+    Env env;
+    const QString out = env.path(QStringLiteral("titles.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, {{QStringLiteral("Number"), QStringLiteral("Message")}}, false));
+    const QString dir = unpackTo(env, out, QStringLiteral("x"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/xl/worksheets/sheet1.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+                         " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+                         " xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">\n"
+                         " <dimension ref=\"A1:B1\"/>\n"
+                         " <sheetViews>\n"
+                         "  <sheetView tabSelected=\"1\" workbookViewId=\"0\">\n"
+                         "   <selection activeCell=\"B1\" sqref=\"B1\"/>\n"
+                         "  </sheetView>\n"
+                         " </sheetViews>\n"
+                         " <sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"15\" x14ac:dyDescent=\"0\"/>\n"
+                         " <sheetData>\n"
+                         "  <row r=\"1\" spans=\"1:2\">\n"
+                         "   <c r=\"A1\" t=\"s\">\n"
+                         "    <v>0</v>\n"
+                         "   </c>\n"
+                         "   <c r=\"B1\" t=\"s\">\n"
+                         "    <v>1</v>\n"
+                         "   </c>\n"
+                         "  </row>\n"
+                         " </sheetData>\n"
+                         " <pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"0.5\" header=\"0.5\" footer=\"0.5\"/>\n"
+                         " <extLst>\n"
+                         "  <ext xmlns:mx=\"http://schemas.microsoft.com/office/mac/excel/2008/main\" uri=\"{64002731-A6B0-56B0-2670-7721B7C09600}\">\n"
+                         "   <mx:PLV Mode=\"0\" OnePage=\"0\" WScale=\"0\"/>\n"
+                         "  </ext>\n"
+                         " </extLst>\n"
+                         "</worksheet>\n"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/xl/sharedStrings.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"2\" uniqueCount=\"2\">\n"
+                         " <si>\n  <t>Number</t>\n </si>\n"
+                         " <si>\n  <t>Message</t>\n </si>\n"
+                         "</sst>\n"));
+    // The rest of the package is the template's, and hasTitleRow changes nothing.
+    const QString again = env.path(QStringLiteral("titles2.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(again, {{QStringLiteral("Number"), QStringLiteral("Message")}}, true));
+    EXPECT_EQ(readFile(out), readFile(again));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/xl/workbook.xml")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/[Content_Types].xml")));
+}
+
+TEST(SpreadsheetWriterTest, OnlyNumberCellsGiveAnEmptySharedStringTable)
+{
+    Env env;
+    const QString out = env.path(QStringLiteral("n.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, {{QStringLiteral("1"), QStringLiteral("2")}}));
+    const QString dir = unpackTo(env, out, QStringLiteral("x"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/xl/sharedStrings.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>\n"));
+}
+
+TEST(SpreadsheetWriterTest, NumberCellRule)
+{
+    // text -> written as a number cell?
+    const QList<QPair<const char *, bool>> cases = {
+        {"0", true}, {"7", true}, {"123456789012", true}, {"123456789012345", true}, {"-42", true},
+        {"3.25", true}, {"0.5", true}, {"-0.75", true},
+        {"07911123456", false}, {"+447911123456", false}, {"1234567890123456", false},
+        {"12345678901234567890", false}, {"1 234", false}, {"", false}, {"-", false}, {"-0", false},
+        {"1.50", false}, {"1.", false}, {".5", false}, {"1e5", false}, {"1,5", false}, {" 12", false},
+        {"12 ", false}, {"١٢٣", false}, {"0x1F", false}, {"00", false}};
+    Env env;
+    QStringList row;
+    for (const auto &c : cases)
+        row << QString::fromUtf8(c.first);
+    const QString out = env.path(QStringLiteral("rule.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, {row}));
+    const QByteArray sheet = readFile(unpackTo(env, out, QStringLiteral("x")) + QStringLiteral("/xl/worksheets/sheet1.xml"));
+    for (int i = 0; i < cases.size(); ++i) {
+        const QByteArray ref = "<c r=\"" + SpreadsheetWriter::ColumnIndexToName(i + 1).toLatin1() + "1\"";
+        const int at = int(sheet.indexOf(ref + ">"));
+        const int atText = int(sheet.indexOf(ref + " t=\"s\">"));
+        EXPECT_EQ(at >= 0, cases[i].second) << cases[i].first;
+        EXPECT_EQ(atText >= 0, !cases[i].second) << cases[i].first;
+    }
+    // openpyxl sees every text with every character, and the numbers as numbers.
+    if (!havePython())
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QJsonArray got = readWithOpenpyxl(out);
+    ASSERT_EQ(got.size(), 1);
+    const QJsonArray cells = got.at(0).toArray();
+    ASSERT_EQ(cells.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        const QJsonArray cell = cells.at(i).toArray();
+        if (cases[i].second) {
+            EXPECT_NE(cell.at(1).toString(), QStringLiteral("str")) << cases[i].first;
+            EXPECT_DOUBLE_EQ(cell.at(0).toDouble(), QString::fromUtf8(cases[i].first).toDouble()) << cases[i].first;
+        } else if (*cases[i].first) {
+            EXPECT_EQ(cell.at(1).toString(), QStringLiteral("str")) << cases[i].first;
+            EXPECT_EQ(cell.at(0).toString(), QString::fromUtf8(cases[i].first));
+        }
+    }
+}
+
+TEST(SpreadsheetWriterTest, OpenpyxlReadsEveryCellWeWrite)
+{
+    if (!havePython())
+        GTEST_SKIP() << "no /usr/bin/python3";
+    Env env;
+    SheetRows table;
+    table << QStringList{QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("Extra")};
+    table << QStringList{QStringLiteral("+447911123456"), QStringLiteral("Hello & <welcome> \"friend\""), QStringLiteral("42")};
+    table << QStringList{QStringLiteral("07911123456"), QStringLiteral("  edge blanks  "), QStringLiteral("line\nbreak")};
+    table << QStringList{QStringLiteral("12345678901234567890"), QString::fromUtf8("Привет 😀 مرحبا"), QStringLiteral("cr\r\nlf")};
+    table << QStringList{QStringLiteral("1"), QStringLiteral("bell\x07 and tab\there"), QStringLiteral("_x0041_ literal")};
+    table << QStringList{QStringLiteral("2"), QString(), QStringLiteral("same")};
+    table << QStringList{QStringLiteral("3"), QStringLiteral("same"), QStringLiteral("same"), QStringLiteral("beyond row 0")};
+    table << QStringList{QStringLiteral("4")};
+    const QString out = env.path(QStringLiteral("round.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, table));
+
+    const QJsonArray got = readWithOpenpyxl(out);
+    ASSERT_EQ(got.size(), table.size());
+    for (int i = 0; i < table.size(); ++i) {
+        const QJsonArray cells = got.at(i).toArray();
+        for (int j = 0; j < table[i].size(); ++j) {
+            const QJsonArray cell = cells.at(j).toArray();
+            const QString want = table[i][j];
+            if (want == QStringLiteral("42") || (j == 0 && i >= 4)) {
+                EXPECT_EQ(cell.at(1).toString(), QStringLiteral("int")) << i << "," << j;
+                EXPECT_EQ(QString::number(cell.at(0).toInteger()), want);
+            } else if (want.isEmpty()) {
+                // an empty text cell: openpyxl gives None or ""
+                EXPECT_TRUE(cell.at(0).isNull() || cell.at(0).toString().isEmpty()) << i << "," << j;
+            } else {
+                // openpyxl leaves control characters in their escaped form.
+                QString shown;
+                for (QChar ch : want)
+                    shown += (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
+                        ? QString::asprintf("_x%04X_", ch.unicode())
+                        : QString(ch);
+                EXPECT_EQ(cell.at(1).toString(), QStringLiteral("str")) << i << "," << j;
+                EXPECT_EQ(cell.at(0).toString(), shown) << i << "," << j;
+            }
+        }
+    }
+
+    // And our own reader gives the same texts back.
+    SpreadsheetWriter::ReadWorkbook(out, true);
+    ASSERT_TRUE(SpreadsheetWriter::Loaded_Workbook_Has_Sheets());
+    EXPECT_EQ(SpreadsheetWriter::Read_Sheet_Name(), QStringList{QStringLiteral("Sheet1")});
+    Excel_Sheet_Number = 1;
+    const SheetRows header = SpreadsheetWriter::ReadData_only_column();
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header[0], table[0]);
+    const SheetRows rows = SpreadsheetWriter::ReadWorkbook(out, false);
+    ASSERT_EQ(rows.size(), table.size());
+    for (int i = 0; i < table.size(); ++i)
+        for (int j = 0; j < rows[i].size(); ++j)
+            EXPECT_EQ(rows[i][j], table[i].value(j)) << i << "," << j;
+    EXPECT_EQ(rows[6].size(), 4); // the widest row sets every row's width
+    EXPECT_EQ(rows[0].size(), 4);
+}
+
+TEST(SpreadsheetWriterTest, TwoExportsInARowStartFresh)
+{
+    Env env;
+    const QString a = env.path(QStringLiteral("a.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(a, {{QStringLiteral("Number")}, {QStringLiteral("x")}}));
+    const QString firstWork = spreadsheet->tmpDir();
+    QFile stray(firstWork + QStringLiteral("/stray.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    const QString b = env.path(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(b, {{QStringLiteral("Number")}}));
+    EXPECT_NE(spreadsheet->tmpDir(), firstWork);
+    EXPECT_FALSE(QFileInfo::exists(firstWork));
+    EXPECT_TRUE(spreadsheet->tmpDir().endsWith(QStringLiteral("/ziptmp")));
+    EXPECT_EQ(QFileInfo(QFileInfo(spreadsheet->tmpDir()).path()).permissions() & 0x0077, 0);
+    const QString dir = unpackTo(env, b, QStringLiteral("x"));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/stray.txt")));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/xl/sharedStrings.xml")).count("<si>"), 1);
+}
+
+TEST(SpreadsheetWriterTest, AFailedExportLeavesTheExistingFileAndSaysSo)
+{
+    Env env;
+    testsupport::LogCapture log;
+    const QString out = env.path(QStringLiteral("keep.xlsx"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("previous export");
+    f.close();
+    // No template: the export fails and the old file stays as it was.
+    QFile::remove(env.root() + QStringLiteral("/resources/Template.xlsx"));
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(out, {{QStringLiteral("Number")}}));
+    EXPECT_EQ(readFile(out), QByteArray("previous export"));
+    // A folder that does not exist.
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(env.path(QStringLiteral("no/such/dir/x.xlsx")), {{QStringLiteral("Number")}}));
+    EXPECT_FALSE(log.lines().isEmpty());
+    // Nothing half-written beside the target.
+    for (const QString &name : QDir(env.root()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith(QStringLiteral(".keep.xlsx"))) << qPrintable(name);
+}
+
+TEST(SpreadsheetWriterTest, TwentySevenColumnsAndTenEqualTexts)
+{
+    Env env;
+    QStringList titles;
+    for (int i = 1; i <= 27; ++i)
+        titles << QStringLiteral("T%1").arg(i);
+    QStringList same(10, QStringLiteral("dup"));
+    const QString out = env.path(QStringLiteral("wide.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, {titles, same}));
+    const QString dir = unpackTo(env, out, QStringLiteral("x"));
+    const QByteArray sheet = readFile(dir + QStringLiteral("/xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:AA2\"/>"));
+    EXPECT_TRUE(sheet.contains("<c r=\"AA1\" t=\"s\">"));
+    EXPECT_TRUE(sheet.contains("<row r=\"2\" spans=\"1:27\">"));
+    const QByteArray sst = readFile(dir + QStringLiteral("/xl/sharedStrings.xml"));
+    EXPECT_TRUE(sst.contains("count=\"37\" uniqueCount=\"37\""));
+    EXPECT_EQ(sst.count("<t>dup</t>"), 10);
+}
