@@ -1,5 +1,6 @@
 #include "modem_devices/Port_Settings_Rules.h"
 
+#include "shell/Globals.h"
 #include "shell/Text_Functions.h"
 
 namespace {
@@ -121,4 +122,28 @@ int Mode_Number(const QString &smsMode)
     if (smsMode == QLatin1String("Text Mode"))
         return 2;
     return 0;
+}
+
+QString Get_Sel_Port_Value(const QString &path, const QString &key)
+{
+    std::lock_guard<std::mutex> lock(port_det_mutex);
+    const QVariant v = Port_Value_By_Path(port_det_str_array, path, key);
+    if (!v.isValid())
+        return QString();
+    return v.toString().isNull() ? QString(QLatin1String("")) : v.toString();
+}
+
+PortRecordRef Get_Sel_Port_Record(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(port_det_mutex);
+    const int i = Index_Of_Path(port_det_str_array, path);
+    if (i < 0)
+        return nullptr;
+    return std::make_shared<PortRecord>(*port_det_str_array.at(i));
+}
+
+QString Usable_SMSC(const QString &text)
+{
+    QString cleaned;
+    return Check_SMSC_Number(Trim_Str(text), &cleaned) ? cleaned : QString(QLatin1String(""));
 }

@@ -86,3 +86,13 @@ bool Is_Ticked(const PortRecord &rec);
 
 // Engine message modes: 1 PDU, 2 text, 0 anything else.
 int Mode_Number(const QString &smsMode);
+
+// The selected ports' records (port_det_str_array), read under their lock:
+// the value under `key` of the record with that path, "" when none matches,
+// a null text when the record lacks the key.
+QString Get_Sel_Port_Value(const QString &path, const QString &key);
+// A copy of the selected record with that path (null when none).
+PortRecordRef Get_Sel_Port_Record(const QString &path);
+// The number when it passes the service-centre check (cleaned), else "": a
+// centre read from a modem that fails the check counts as none.
+QString Usable_SMSC(const QString &text);

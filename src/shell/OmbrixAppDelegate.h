@@ -46,6 +46,11 @@ public:
     QString format_skip_exclude_str() const;
     bool Check_Duplicate_Template(const QString &message) const;
 
+    // --- defined by the modem tools: src/modem_devices/OmbrixAppDelegate_Devices.cpp
+    // The selected port's value under the key: "" when no selected record has
+    // the path, a null text when the record lacks the key. From any thread.
+    QString Get_Sel_Port_Details(const QString &path, const QString &det_title) const;
+
     // --- Android sending mode radios ------------------------------------------
     void Single_Shot_Mode_Radio();
     void One_By_One_Mode_Radio();

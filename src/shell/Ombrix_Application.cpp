@@ -1,15 +1,11 @@
 #include "shell/Ombrix_Application.h"
 
-#include "shell/List_Dialog_Target.h"
-
 bool Ombrix_Application::start()
 {
     if (!delegate.awakeFromNib())
         return false;
     gsmWindow.awakeFromNib();
-    Set_List_Dialog_Targets(&gsmWindow, &delegate);
+    modemDevices.Bind(gsmWindow);
     delegate.applicationDidFinishLaunching();
     return true;
 }
-
-Ombrix_Application::~Ombrix_Application() { Set_List_Dialog_Targets(nullptr, nullptr); }

@@ -4,13 +4,13 @@
 // modem-mode window are made, loaded, and launched.
 #include "android/Send_Modeless.h"
 #include "android/Single_Shot_Modeless.h"
+#include "modem_devices/Modem_Device_Windows.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 
 class Ombrix_Application {
 public:
     Ombrix_Application() = default;
-    ~Ombrix_Application();
     Ombrix_Application(const Ombrix_Application &) = delete;
     Ombrix_Application &operator=(const Ombrix_Application &) = delete;
 
@@ -22,4 +22,5 @@ public:
     Single_Shot_Modeless singleShotProgress;
     OmbrixAppDelegate delegate;
     Gsm_Ombrix_Wnd gsmWindow;
+    Modem_Device_Windows modemDevices;
 };

@@ -6,6 +6,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Test_Cases.h"
 #include "modem_devices/Test_Report.h"
+#include "shell/Globals.h"
 
 namespace {
 
@@ -288,4 +289,27 @@ TEST(TestReport, ExtensionRuleAndReplacingAFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), Test_Report_Bytes(QStringLiteral("D"), {}));
     EXPECT_FALSE(Write_Test_Report(dir.filePath(QStringLiteral("missing/folder/r.txt")), QStringLiteral("D"), {}));
+}
+
+TEST(PortRecords, SelectedPortLookUpReadsTheSharedRecords)
+{
+    auto rec = Rec(QStringLiteral("/dev/ttyUSB3"), QStringLiteral("SMSMode"), QStringLiteral("Text Mode"));
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        port_det_str_array = {rec};
+    }
+    EXPECT_EQ(Get_Sel_Port_Value(QStringLiteral("/dev/ttyUSB3"), QStringLiteral("SMSMode")),
+              QStringLiteral("Text Mode"));
+    const QString none = Get_Sel_Port_Value(QStringLiteral("/dev/ttyUSB9"), QStringLiteral("SMSMode"));
+    EXPECT_FALSE(none.isNull());
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(Get_Sel_Port_Value(QStringLiteral("/dev/ttyUSB3"), QStringLiteral("Model")).isNull());
+    auto copy = Get_Sel_Port_Record(QStringLiteral("/dev/ttyUSB3"));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), rec.get());
+    EXPECT_FALSE(Get_Sel_Port_Record(QStringLiteral("/dev/none")));
+    EXPECT_EQ(Usable_SMSC(QStringLiteral(" +49 171 ")), QStringLiteral("+49171"));
+    EXPECT_EQ(Usable_SMSC(QStringLiteral("+")), QString());
+    std::lock_guard<std::mutex> lock(port_det_mutex);
+    port_det_str_array.clear();
 }

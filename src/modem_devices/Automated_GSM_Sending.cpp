@@ -1,0 +1,779 @@
+#include "modem_devices/Automated_GSM_Sending.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "modem_devices/Devices_Ui.h"
+#include "modem_devices/GSM_Device_List_Wnd.h"
+#include "modem_devices/Port_Sequence.h"
+#include "modem_devices/Port_Settings_Rules.h"
+#include "modem_devices/Record_Table_Model.h"
+#include "modem_devices/Selected_Device_Details_GSM.h"
+#include "modem_engine/MFCSMS.h"
+#include "platform/Clock.h"
+#include "shell/Globals.h"
+#include "shell/Shared_Functions.h"
+#include "shell/Text_Functions.h"
+
+Automated_GSM_Sending *Automate_SMS_var = nullptr;
+
+namespace {
+
+Automated_GSM_Sending *Automate_DefaultInstance = nullptr;
+
+void Log_Exception(const char *where, const std::exception &e)
+{
+    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+} // namespace
+
+QString TestPortRow::value(const QString &key) const
+{
+    if (key == QLatin1String("COM_PORT"))
+        return COM_PORT;
+    if (key == QLatin1String("PORT_DETAL"))
+        return PORT_DETAL;
+    if (key == QLatin1String("Setting_USE"))
+        return Setting_USE;
+    if (key == QLatin1String("History"))
+        return History;
+    if (key == QLatin1String("Last_SMSC"))
+        return Last_SMSC;
+    if (key == QLatin1String("Model"))
+        return Model;
+    return QString();
+}
+
+bool TestPortRow::setValue(const QString &key, const QString &v)
+{
+    if (key == QLatin1String("COM_PORT"))
+        COM_PORT = v;
+    else if (key == QLatin1String("PORT_DETAL"))
+        PORT_DETAL = v;
+    else if (key == QLatin1String("Setting_USE"))
+        Setting_USE = v;
+    else if (key == QLatin1String("History"))
+        History = v;
+    else if (key == QLatin1String("Last_SMSC"))
+        Last_SMSC = v;
+    else if (key == QLatin1String("Model"))
+        Model = v;
+    else
+        return false;
+    return true;
+}
+
+Automated_GSM_Sending *Automated_GSM_Sending::defaultInstance()
+{
+    return Automate_DefaultInstance;
+}
+
+Automated_GSM_Sending::Automated_GSM_Sending(QWidget *parent) : platform::ModalDialog(parent)
+{
+    Automate_DefaultInstance = this;
+    Prev_Index = -1;
+    Ph_List_Or_Dev_Screen = 0;
+    mfc_sms_obj = std::make_unique<MFCSMS>();
+    Build_Window();
+    Automate_SMS_var = this;
+    Automate_SMS_Case_Array.clear();
+}
+
+Automated_GSM_Sending::~Automated_GSM_Sending()
+{
+    stop_automate_thread = 1;
+    Wait_Until([this] { return !Test_Running(); });
+    Join_Test();
+    m_ticker.stop();
+    if (Automate_DefaultInstance == this)
+        Automate_DefaultInstance = nullptr;
+    if (Automate_SMS_var == this)
+        Automate_SMS_var = nullptr;
+}
+
+bool Automated_GSM_Sending::Test_Running() const
+{
+    return test_auto_sms_th.load() == 1;
+}
+
+void Automated_GSM_Sending::Build_Window()
+{
+    setWindowTitle(QStringLiteral("USB Modem Connection Test"));
+    setObjectName(QStringLiteral("Automated_GSM_Sending"));
+    auto *root = new QHBoxLayout(this);
+
+    auto *left = new QVBoxLayout;
+    root->addLayout(left, 1);
+    idPortList = new QTableView(this);
+    m_portModel = new Record_Table_Model(
+        {QStringLiteral("COM_PORT"), QStringLiteral("Model"), QStringLiteral("Setting_USE")},
+        {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("Applied")},
+        [this] { return static_cast<int>(nsPortListData.size()); },
+        [this](int row, const QString &key) { return QVariant(nsPortListData.at(row).value(key)); }, this);
+    idPortList->setModel(m_portModel);
+    idPortList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    idPortList->setSelectionMode(QAbstractItemView::SingleSelection);
+    idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    idPortList->verticalHeader()->hide();
+    idPortList->horizontalHeader()->setStretchLastSection(true);
+    connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
+    left->addWidget(idPortList, 1);
+
+    auto *right = new QVBoxLayout;
+    root->addLayout(right, 2);
+    auto *grid = new QGridLayout;
+    right->addLayout(grid);
+    auto ro = [this](QLineEdit *&e) {
+        e = new QLineEdit(this);
+        e->setReadOnly(true);
+        return e;
+    };
+    grid->addWidget(Plain_Label(QStringLiteral("COM Port"), this), 0, 0);
+    grid->addWidget(ro(_comport_edit), 0, 1);
+    grid->addWidget(Plain_Label(QStringLiteral("Device path"), this), 0, 2);
+    grid->addWidget(ro(_port_det_edit), 0, 3);
+    grid->addWidget(Plain_Label(QStringLiteral("Model"), this), 1, 0);
+    grid->addWidget(ro(_model_edit), 1, 1);
+    grid->addWidget(Plain_Label(QStringLiteral("Default SMSC no."), this), 1, 2);
+    grid->addWidget(ro(_def_smsc_edit), 1, 3);
+    _cus_smsc_edit = new QLineEdit(this);
+    test_sms_num = new QLineEdit(this);
+    _smsc_more_info = new QPushButton(QStringLiteral("More info"), this);
+    Style_As_Link(_smsc_more_info, 0, false);
+    grid->addWidget(Plain_Label(QStringLiteral("Custom SMSC no."), this), 2, 0);
+    grid->addWidget(_cus_smsc_edit, 2, 1);
+    grid->addWidget(_smsc_more_info, 2, 2);
+    grid->addWidget(Plain_Label(QStringLiteral("Test number"), this), 3, 0);
+    grid->addWidget(test_sms_num, 3, 1);
+    connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
+    connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
+    connect(_smsc_more_info, &QPushButton::clicked, this, [this] { More_Info_SMSC_Pressed(); });
+
+    m_info_str = new QPlainTextEdit(this);
+    m_info_str->setReadOnly(true);
+    m_info_str->setMaximumHeight(150);
+    right->addWidget(m_info_str);
+
+    idCaseList = new QTableView(this);
+    m_caseModel = new Record_Table_Model(
+        {QStringLiteral("Possible_Case"), QStringLiteral("Description"), QStringLiteral("Status")},
+        {QStringLiteral("Case"), QStringLiteral("Description"), QStringLiteral("Status")},
+        [this] { return static_cast<int>(nsCaseListData.size()); },
+        [this](int row, const QString &key) { return QVariant(nsCaseListData.at(row).value(key)); }, this);
+    idCaseList->setModel(m_caseModel);
+    idCaseList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    idCaseList->setSelectionMode(QAbstractItemView::SingleSelection);
+    idCaseList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    idCaseList->verticalHeader()->hide();
+    idCaseList->horizontalHeader()->setStretchLastSection(true);
+    right->addWidget(idCaseList, 1);
+
+    _Progress = new QProgressBar(this);
+    _Progress->setRange(0, 100);
+    _st_status = Plain_Label(QString(), this);
+    right->addWidget(_Progress);
+    right->addWidget(_st_status);
+    _Progress->hide();
+    _st_status->hide();
+
+    auto *buttons = new QHBoxLayout;
+    right->addLayout(buttons);
+    _start_button = new QPushButton(QStringLiteral("Start Test"), this);
+    _stop_button = new QPushButton(QStringLiteral("Stop"), this);
+    _clear_button = new QPushButton(QStringLiteral("Clear"), this);
+    _use_settings_button = new QPushButton(QStringLiteral("Use Settings"), this);
+    _close_button = new QPushButton(QStringLiteral("Close"), this);
+    for (QPushButton *b : {_start_button, _stop_button, _clear_button, _use_settings_button, _close_button})
+        buttons->addWidget(b);
+    _stop_button->hide();
+    connect(_start_button, &QPushButton::clicked, this, [this] { Start_Case_Button_Presses(); });
+    connect(_stop_button, &QPushButton::clicked, this, [this] { Stop_Button_Presses(); });
+    connect(_clear_button, &QPushButton::clicked, this, [this] { Clear_Status_Button_Presses(); });
+    connect(_use_settings_button, &QPushButton::clicked, this, [this] { Use_Settings_Button_Presses(); });
+    connect(_close_button, &QPushButton::clicked, this, [this] { Close_Button_Presses(); });
+
+    plz_wait_Window = Make_Please_Wait_Window(this);
+    resize(900, 600);
+}
+
+void Automated_GSM_Sending::cancelPath()
+{
+    Close_Button_Presses();
+}
+
+void Automated_GSM_Sending::Reload_Port_Table()
+{
+    m_portModel->reload();
+    if (Prev_Index >= 0 && Prev_Index < nsPortListData.size() &&
+        idPortList->selectionModel()->selectedRows().isEmpty()) {
+        m_inSelectionChange = true;
+        idPortList->selectRow(Prev_Index);
+        m_inSelectionChange = false;
+    }
+    idPortList->viewport()->update();
+}
+
+void Automated_GSM_Sending::Reload_Case_Table()
+{
+    m_caseModel->reload();
+    idCaseList->viewport()->update();
+}
+
+void Automated_GSM_Sending::Join_Test()
+{
+    if (m_test_thread.joinable())
+        m_test_thread.join();
+}
+
+bool Automated_GSM_Sending::Current_Row_Valid() const
+{
+    return Prev_Index >= 0 && Prev_Index < nsPortListData.size();
+}
+
+void Automated_GSM_Sending::Open_Automated_SMS_Wnd()
+{
+    try {
+        nsPortListData.clear();
+        nsCaseListData.clear();
+        Prev_Index = -1;
+        Reload_Port_Table();
+        Reload_Case_Table();
+        for (const auto &r : nsPassData)
+            Create_Port_List(r.COM_PORT, r.PORT_DETAL, QString(""), QString(""), QString(""), r.Model);
+        if (!nsPortListData.isEmpty())
+            Select_Port_Row(0);
+        test_sms_num->setText(pass_test_num);
+        Wait_Serving_Main(1000);
+        platform::runModal(*this);
+        hide();
+    } catch (const std::exception &e) {
+        Log_Exception("Open_Automated_SMS_Wnd", e);
+    }
+}
+
+void Automated_GSM_Sending::Create_Port_List(const QString &COM_PORT, const QString &Port_Det,
+                                             const QString &Setting_USE, const QString &History,
+                                             const QString &Last_SMSC, const QString &Model_Str)
+{
+    const QString name = Trim_Str(COM_PORT);
+    if (name.isEmpty())
+        return;
+    nsPortListData.append(TestPortRow{name, Port_Det, Setting_USE, History, Last_SMSC, Model_Str});
+    Reload_Port_Table();
+}
+
+QString Automated_GSM_Sending::Get_Item_Text(int row, const QString &key_val)
+{
+    if (row < 0 || row >= nsPortListData.size()) {
+        Show_NSLog_Message(QStringLiteral("Get_Item_Text: row %1 outside the list").arg(row));
+        return QString(QLatin1String(""));
+    }
+    return nsPortListData.at(row).value(key_val);
+}
+
+void Automated_GSM_Sending::Set_Item_Text(int row, const QString &chnge_port_key, const QString &new_value_change)
+{
+    if (row < 0 || row >= nsPortListData.size())
+        return;
+    TestPortRow copy = nsPortListData.at(row);
+    if (copy.setValue(chnge_port_key, new_value_change))
+        nsPortListData[row] = copy;
+    Reload_Port_Table();
+}
+
+QString Automated_GSM_Sending::Get_Device_Details(const QString &path)
+{
+    const PortRecordRef rec = Get_Sel_Port_Record(path);
+    return rec ? Port_Details_Text(*rec) : QString(QLatin1String(""));
+}
+
+void Automated_GSM_Sending::Create_Case_List(const QString &Possible_Case, const QString &Description,
+                                             const QString &status, const QString &case_SMS,
+                                             const QString &case_name)
+{
+    nsCaseListData.append(TestCaseRow{Possible_Case, Description, status, case_SMS, case_name});
+    Reload_Case_Table();
+}
+
+QString Automated_GSM_Sending::Get_Item_Text_Case_List(int row, const QString &key_val)
+{
+    if (row < 0 || row >= nsCaseListData.size()) {
+        Show_NSLog_Message(QStringLiteral("Get_Item_Text_Case_List: row %1 outside the list").arg(row));
+        return QString(QLatin1String(""));
+    }
+    return nsCaseListData.at(row).value(key_val);
+}
+
+void Automated_GSM_Sending::Set_Item_Text_Case_List(int row, const QString &chnge_port_key,
+                                                    const QString &new_value_change)
+{
+    if (row < 0 || row >= nsCaseListData.size())
+        return;
+    TestCaseRow copy = nsCaseListData.at(row);
+    if (copy.setValue(chnge_port_key, new_value_change))
+        nsCaseListData[row] = copy;
+    Reload_Case_Table();
+}
+
+void Automated_GSM_Sending::Select_Port_Row(int row)
+{
+    idPortList->clearSelection();
+    idPortList->selectRow(row);
+}
+
+void Automated_GSM_Sending::Select_Case_Row(int row)
+{
+    idCaseList->clearSelection();
+    idCaseList->selectRow(row);
+}
+
+void Automated_GSM_Sending::tableViewSelectionDidChange()
+{
+    if (m_inSelectionChange)
+        return;
+    try {
+        const QModelIndexList sel = idPortList->selectionModel()->selectedRows();
+        if (sel.isEmpty()) {
+            if (Current_Row_Valid()) {
+                m_inSelectionChange = true;
+                idPortList->selectRow(Prev_Index);
+                m_inSelectionChange = false;
+            }
+            return;
+        }
+        const int index = sel.first().row();
+        if (index == Prev_Index || index >= nsPortListData.size())
+            return;
+        Prev_Index = index;
+        const TestPortRow row = nsPortListData.at(index);
+        _comport_edit->setText(row.COM_PORT);
+        _port_det_edit->setText(row.PORT_DETAL);
+        m_info_str->setPlainText(Get_Device_Details(row.PORT_DETAL));
+        _start_button->setText(QStringLiteral("Start Test for Device Connected at : \n%1").arg(row.COM_PORT));
+        _cus_smsc_edit->setText(row.Last_SMSC);
+        const QString model = Trim_Str(Get_Sel_Port_Value(row.PORT_DETAL, QStringLiteral("Model")));
+        const QString defSmsc = Trim_Str(Get_Sel_Port_Value(row.PORT_DETAL, QStringLiteral("DefSMSC")));
+        _model_edit->setText(model);
+        _def_smsc_edit->setText(defSmsc);
+        const QStringList names = Test_Window_Case_Names(
+            Get_Sel_Port_Value(row.PORT_DETAL, QStringLiteral("SUPSMSMode")), Usable_SMSC(defSmsc));
+        Automate_SMS_Case_Array = names;
+        nsCaseListData = Build_Case_Rows(names, model, row.History);
+        Reload_Case_Table();
+    } catch (const std::exception &e) {
+        m_inSelectionChange = false;
+        Log_Exception("tableViewSelectionDidChange", e);
+    }
+}
+
+void Automated_GSM_Sending::controlTextDidChange(QLineEdit *field)
+{
+    if ((field == _cus_smsc_edit || field == test_sms_num) && field->text().size() > 20)
+        field->setText(Cap_Str_To_Length(field->text(), 20));
+}
+
+void Automated_GSM_Sending::More_Info_SMSC_Pressed()
+{
+    Show_MessageBox(devices_text::SMSC_Help);
+}
+
+// ---------------------------------------------------------------------------
+// Tests
+
+void Automated_GSM_Sending::Start_Case_Button_Presses()
+{
+    using namespace devices_text;
+    try {
+        if (Test_Running())
+            return;
+        if (nsPortListData.isEmpty()) {
+            Show_MessageBox(Device_List_Empty);
+            idPortList->setFocus();
+            return;
+        }
+        if (idPortList->selectionModel()->selectedRows().isEmpty() || !Current_Row_Valid()) {
+            Show_MessageBox(Select_Device);
+            idPortList->setFocus();
+            return;
+        }
+        QString custom;
+        if (!Check_SMSC_Number(_cus_smsc_edit->text(), &custom)) {
+            Show_MessageBox(Invalid_SMSC);
+            _cus_smsc_edit->setFocus();
+            return;
+        }
+        QString number;
+        if (!Check_Test_Number(test_sms_num->text(), &number)) {
+            Show_MessageBox(Invalid_Test_Number_Long);
+            test_sms_num->setFocus();
+            return;
+        }
+        Set_Item_Text(Prev_Index, QStringLiteral("Last_SMSC"), custom);
+        int expected = 0;
+        if (!test_auto_sms_th.compare_exchange_strong(expected, 1))
+            return;
+        // Taken on the main thread: the port table and the fields stay put
+        // from here until the runner has ended.
+        _cus_smsc_edit->setEnabled(false);
+        test_sms_num->setEnabled(false);
+        idPortList->setEnabled(false);
+        _start_button->setEnabled(false);
+        Join_Test();
+        const QStringList args{_port_det_edit->text(), _def_smsc_edit->text(), custom, number};
+        m_test_thread = std::thread([this, args] { Send_Auto_Test_SMS_Therad(args); });
+    } catch (const std::exception &e) {
+        Log_Exception("Start_Case_Button_Presses", e);
+    }
+}
+
+void Automated_GSM_Sending::Send_Auto_Test_SMS_Therad(const QStringList &args)
+{
+    if (args.size() < 4)
+        return;
+    Run_Test_Cases(args.at(0), args.at(2), args.at(3));
+}
+
+bool Automated_GSM_Sending::Chk_Test_Automate_SMS_fun(const QString &path, const QString & /*def_smsc*/,
+                                                      const QString &cus_smsc, const QString &test_num)
+{
+    int expected = 0;
+    if (!test_auto_sms_th.compare_exchange_strong(expected, 1))
+        return false;
+    return Run_Test_Cases(path, cus_smsc, test_num);
+}
+
+void Automated_GSM_Sending::Set_Test_Controls(bool testing)
+{
+    _start_button->setVisible(!testing);
+    _clear_button->setVisible(!testing);
+    _stop_button->setVisible(testing);
+    _Progress->setVisible(testing);
+    _st_status->setVisible(testing);
+    _cus_smsc_edit->setEnabled(!testing);
+    test_sms_num->setEnabled(!testing);
+    idPortList->setEnabled(!testing);
+    _start_button->setEnabled(true);
+}
+
+bool Automated_GSM_Sending::Run_Test_Cases(const QString &path, const QString &cus_smsc, const QString &test_num)
+{
+    MFCSMS &engine = *mfc_sms_obj;
+    int fd = -1;
+    auto finish = [&] {
+        m_ticker.stop();
+        On_Main([&] {
+            Set_Test_Controls(false);
+            if (stop_automate_thread.load() == 1)
+                Hide_Destroy_Modeless();
+        });
+        test_auto_sms_th = 0;
+    };
+    auto storeHistory = [&] {
+        const int row = [&] {
+            for (int i = 0; i < nsPortListData.size(); ++i)
+                if (nsPortListData.at(i).PORT_DETAL == path)
+                    return i;
+            return -1;
+        }();
+        Set_Item_Text(row, QStringLiteral("History"), Make_History(nsCaseListData));
+    };
+    try {
+        stop_automate_thread = 0;
+        On_Main([this] {
+            for (auto &c : nsCaseListData)
+                c.Status = QString(QLatin1String(""));
+            Reload_Case_Table();
+            _Progress->setRange(0, 100);
+            _Progress->setValue(0);
+            _st_status->setText(QStringLiteral("Connecting Device"));
+        });
+        if (!Probe_Port(engine, path)) {
+            Show_MessageBox(devices_text::Port_Open_Failed_Test);
+            finish();
+            return false;
+        }
+        On_Main([this] { Set_Test_Controls(true); });
+        startTimerThread();
+        Attach_Port(engine, path, fd, 1.0);
+        m_port_open = (engine.port && engine.port->isOpen()) ? 1 : 0;
+        Post_Main([this] { _st_status->setText(QStringLiteral("Initialize Device")); });
+        if (!engine.Check_Connection(fd)) {
+            On_Main([&] {
+                for (auto &c : nsCaseListData)
+                    if (c.Status.isEmpty())
+                        c.Status = QStringLiteral("Device Connection Error");
+                Reload_Case_Table();
+                storeHistory();
+            });
+            End_Port(engine, fd);
+            m_port_open = 0;
+            finish();
+            return false;
+        }
+        for (int i = 0; stop_automate_thread.load() == 0; ++i) {
+            TestCaseRow c;
+            bool have = false;
+            On_Main([&] {
+                if (i < nsCaseListData.size()) {
+                    c = nsCaseListData.at(i);
+                    have = true;
+                }
+            });
+            if (!have)
+                break;
+            const QString message = QStringLiteral("'%1'").arg(c.Case_SMS);
+            Post_Main([this, i, d = c.Description] {
+                _st_status->setText(QStringLiteral("Execute Case %1 : %2").arg(i + 1).arg(d));
+                _Progress->setValue(0);
+            });
+            QString status(QLatin1String(""));
+            const int mode = Case_Mode(c.Case_Name);
+            if (mode == 0) {
+                status = QStringLiteral("Error : +CMS ERROR: 500.");
+            } else {
+                engine.ATZ_reset_Modem(fd);
+                const QString centre = Case_Is_Custom(c.Case_Name) ? cus_smsc : QString(QLatin1String(""));
+                if (mode == 1)
+                    engine.Prepare_Modem_For_PDU_SMS(fd);
+                else
+                    engine.Prepare_Modem_For_Text_SMS(fd);
+                Set_Read_Timeout(engine, 1.0);
+                try {
+                    QString st(QLatin1String(""));
+                    if (mode == 1)
+                        engine.Send_PDU_SMS(fd, test_num, message, centre, false, false, st, QStringLiteral("Yes"));
+                    else
+                        engine.Send_Text_SMS(fd, test_num, message, centre, false, false, path, st,
+                                             QStringLiteral("Yes"));
+                    status = st;
+                } catch (const std::exception &e) {
+                    Log_Exception("test send", e);
+                }
+                platform::Clock::sleepForSeconds(2.0);
+            }
+            platform::Clock::sleepForSeconds(2.0);
+            On_Main([&] {
+                Set_Item_Text_Case_List(i, QStringLiteral("Status"), status);
+                _Progress->setValue(100);
+            });
+        }
+        End_Port(engine, fd);
+        m_port_open = 0;
+        On_Main([&] {
+            if (stop_automate_thread.load() == 1)
+                for (auto &c : nsCaseListData)
+                    if (c.Status.isEmpty())
+                        c.Status = QStringLiteral("Stopped");
+            Reload_Case_Table();
+            storeHistory();
+        });
+        finish();
+        return true;
+    } catch (const std::exception &e) {
+        Log_Exception("Chk_Test_Automate_SMS_fun", e);
+        End_Port(engine, fd);
+        m_port_open = 0;
+        finish();
+        return false;
+    }
+}
+
+void Automated_GSM_Sending::Stop_Button_Presses()
+{
+    if (!Test_Running())
+        return;
+    if (!Show_YES_NO_MessageBox(devices_text::Stop_Test_Question))
+        return;
+    stop_automate_thread = 1;
+    if (!Test_Running())
+        return;
+    if (m_port_open.load() == 1)
+        Show_Create_Modeless();
+    else
+        Wait_Serving_Main(1000);
+}
+
+void Automated_GSM_Sending::startTimerThread()
+{
+    m_ticker.start([this] { Timer_Curr_Prg_Send_Modeless(); });
+}
+
+void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()
+{
+    if (!Test_Running())
+        return;
+    const int v = _Progress->value();
+    _Progress->setValue((v == 100 ? 0 : v) + 20);
+}
+
+void Automated_GSM_Sending::Show_Create_Modeless()
+{
+    _cus_smsc_edit->setEnabled(false);
+    test_sms_num->setEnabled(false);
+    Show_Sheet(plz_wait_Window);
+}
+
+void Automated_GSM_Sending::Hide_Destroy_Modeless()
+{
+    Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
+    _cus_smsc_edit->setEnabled(true);
+    test_sms_num->setEnabled(true);
+    Hide_Sheet(plz_wait_Window);
+}
+
+// ---------------------------------------------------------------------------
+// Clear, Use settings, Close
+
+void Automated_GSM_Sending::Clear_Status_Button_Presses()
+{
+    if (Test_Running())
+        return;
+    if (nsPortListData.isEmpty()) {
+        Show_MessageBox(devices_text::Device_List_Empty);
+        idPortList->setFocus();
+        return;
+    }
+    if (idPortList->selectionModel()->selectedRows().isEmpty() || !Current_Row_Valid()) {
+        Show_MessageBox(devices_text::Select_Device);
+        idPortList->setFocus();
+        return;
+    }
+    bool any = false;
+    for (const auto &c : nsCaseListData)
+        any = any || !c.Status.isEmpty();
+    if (!any)
+        return;
+    if (!Show_YES_NO_MessageBox(
+            QStringLiteral("Are you sure you want to clear the last connection test results performed on ") +
+            QStringLiteral("\" %1 \"").arg(_model_edit->text())))
+        return;
+    Set_Item_Text(Prev_Index, QStringLiteral("History"), QString(QLatin1String("")));
+    for (auto &c : nsCaseListData)
+        c.Status = QString(QLatin1String(""));
+    Reload_Case_Table();
+}
+
+void Automated_GSM_Sending::Use_Settings_Button_Presses()
+{
+    using namespace devices_text;
+    try {
+        if (Test_Running()) {
+            Show_MessageBox(Test_In_Progress);
+            return;
+        }
+        if (nsPortListData.isEmpty()) {
+            Show_MessageBox(Device_List_Empty);
+            idPortList->setFocus();
+            return;
+        }
+        if (idPortList->selectionModel()->selectedRows().isEmpty() || _comport_edit->text().isEmpty() ||
+            _port_det_edit->text().isEmpty() || !Current_Row_Valid()) {
+            Show_MessageBox(Select_Device);
+            idPortList->setFocus();
+            return;
+        }
+        QString custom;
+        if (!Check_SMSC_Number(_cus_smsc_edit->text(), &custom)) {
+            Show_MessageBox(Invalid_SMSC);
+            _cus_smsc_edit->setFocus();
+            return;
+        }
+        if (nsCaseListData.isEmpty()) {
+            Show_MessageBox(QStringLiteral("Case list is empty."));
+            idCaseList->setFocus();
+            return;
+        }
+        const QModelIndexList cs = idCaseList->selectionModel()->selectedRows();
+        if (cs.isEmpty() || cs.first().row() >= nsCaseListData.size()) {
+            Show_MessageBox(QStringLiteral("Please select at least one connection settings for sending SMS."));
+            idCaseList->setFocus();
+            return;
+        }
+        const TestCaseRow c = nsCaseListData.at(cs.first().row());
+        if (!Show_YES_NO_MessageBox(
+                QStringLiteral("You have selected '") +
+                QStringLiteral("%1' settings for sending SMS using '%2' connected at %3.\n\nDo you want to "
+                               "continue with selected settings?")
+                    .arg(c.Description, _model_edit->text(), _comport_edit->text())))
+            return;
+
+        const bool isCustom = Find_Str(c.Case_Name, QStringLiteral("CUS_SMSC"));
+        const bool isPdu = Find_Str(c.Case_Name, QStringLiteral("PDU"));
+        const bool isText = Find_Str(c.Case_Name, QStringLiteral("TXT"));
+        const QString path = _port_det_edit->text();
+        const QString modeText = isPdu ? QStringLiteral("PDU Mode") : QStringLiteral("Text Mode");
+        const int mode = isPdu ? 1 : 2;
+        if (Ph_List_Or_Dev_Screen == 1) {
+            if (Selected_Device_Details_GSM *w = SMS_Dev_Det_var) {
+                const int r = Index_Of_Path(w->nsPortListData, path);
+                if (r >= 0)
+                    w->Select_Port_Row(r);
+                if (isPdu || isText) {
+                    w->Show_Mode(mode);
+                    w->Update_Column_Value(path, QStringLiteral("SMSMode"), modeText);
+                }
+                if (isCustom)
+                    w->Set_SMSC_Use_Status(path, true, custom);
+                else
+                    w->Set_SMSC_Use_Status(path, false, _def_smsc_edit->text());
+            }
+        } else if (GSM_Device_List_Wnd *w = GSM_Ph_List_Var) {
+            const int r = Index_Of_Path(w->nsPortListData, path);
+            if (r >= 0)
+                w->Select_Port_Row(r);
+            if (isPdu || isText) {
+                w->Show_Mode(mode);
+                w->Update_Column_Value(path, QStringLiteral("SMSMode"), modeText);
+                w->Update_Column_Value_For_Main_array(path, QStringLiteral("SMSMode"), modeText);
+            }
+            if (isCustom)
+                w->Set_SMSC_Use_Status(path, true, custom);
+            else
+                w->Set_SMSC_Use_Status(path, false, _def_smsc_edit->text());
+        }
+        Set_Item_Text(Prev_Index, QStringLiteral("Setting_USE"), QStringLiteral("Y"));
+        Set_Item_Text(Prev_Index, QStringLiteral("Last_SMSC"), custom);
+        Show_MessageBox(QStringLiteral("Selected connection settings '%1' for device '%2' have been applied "
+                                       "successfully.")
+                            .arg(c.Description, _model_edit->text()));
+    } catch (const std::exception &e) {
+        Log_Exception("Use_Settings_Button_Presses", e);
+    }
+}
+
+void Automated_GSM_Sending::Close_Button_Presses()
+{
+    if (Test_Running()) {
+        Show_MessageBox(devices_text::Test_In_Progress);
+        return;
+    }
+    QString gathered = QStringLiteral("for device connected at ");
+    bool any = false;
+    for (const auto &r : nsPortListData) {
+        if (r.Setting_USE != QLatin1String("Y")) {
+            gathered += QStringLiteral("%1,").arg(r.COM_PORT);
+            any = true;
+        }
+    }
+    if (any) {
+        gathered = Trim_Str(gathered);
+        gathered.chop(1);
+        if (!Show_YES_NO_MessageBox(QStringLiteral("You have not selected any connection settings yet ") +
+                                    QStringLiteral("%1.\nAre you sure to continue?").arg(gathered)))
+            return;
+    }
+    done(0);
+}

@@ -1,0 +1,86 @@
+#include "modem_devices/Devices_Ui.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+
+void On_Main(const std::function<void()> &fn)
+{
+    platform::runOnMainThread(fn, true);
+}
+
+void Post_Main(std::function<void()> fn)
+{
+    platform::runOnMainThread(std::move(fn), false);
+}
+
+void Wait_Serving_Main(int ms)
+{
+    const int real = platform::Clock::scaledMs(ms);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < real) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        platform::Clock::sleepFor(std::chrono::milliseconds(1));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Wait_Until(const std::function<bool()> &done)
+{
+    while (!done()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    }
+}
+
+QDialog *Make_Please_Wait_Window(QWidget *owner)
+{
+    auto *d = new QDialog(owner, Qt::Sheet | Qt::FramelessWindowHint);
+    d->setObjectName(QStringLiteral("plz_wait_Window"));
+    d->setWindowModality(Qt::WindowModal);
+    auto *lay = new QVBoxLayout(d);
+    lay->addWidget(Plain_Label(QStringLiteral("Please wait..."), d));
+    return d;
+}
+
+void Show_Sheet(QDialog *sheet)
+{
+    if (sheet && !sheet->isVisible())
+        sheet->open();
+}
+
+void Hide_Sheet(QDialog *sheet)
+{
+    if (sheet && sheet->isVisible())
+        sheet->hide();
+}
+
+void Style_As_Link(QPushButton *button, int pointSize, bool centred)
+{
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont f = button->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    button->setFont(f);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: blue; background: white; border: none; text-align: %1; }")
+                              .arg(centred ? QStringLiteral("center") : QStringLiteral("left")));
+}
+
+QLabel *Plain_Label(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Small window helpers shared by the modem tool windows.
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QDialog;
+#include <QLabel>
+class QPushButton;
+class QWidget;
+
+// Runs fn on the main thread and waits for it (at once on the main thread).
+void On_Main(const std::function<void()> &fn);
+// Hands fn to the main thread without waiting.
+void Post_Main(std::function<void()> fn);
+// Waits `ms` (scaled by the clock) while the main thread keeps serving the
+// calls that workers make to it; user input waits.
+void Wait_Serving_Main(int ms);
+// Waits until `done` holds, serving main-thread calls meanwhile.
+void Wait_Until(const std::function<bool()> &done);
+
+// The please-wait sheet over a window: shown window-modal, never blocking.
+QDialog *Make_Please_Wait_Window(QWidget *owner);
+void Show_Sheet(QDialog *sheet);
+void Hide_Sheet(QDialog *sheet);
+
+// A flat, underlined, blue button that reads like a link.
+void Style_As_Link(QPushButton *button, int pointSize, bool centred);
+// A label that never interprets its text as rich text.
+QLabel *Plain_Label(const QString &text = QString(), QWidget *parent = nullptr);

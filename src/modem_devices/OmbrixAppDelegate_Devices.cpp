@@ -1,0 +1,22 @@
+// The operations of the main windows that the modem tools define.
+#include "modem_devices/Modem_Device_Windows.h"
+#include "modem_devices/Port_Settings_Rules.h"
+#include "shell/OmbrixAppDelegate.h"
+#include "shell/Text_Functions.h"
+
+#include <exception>
+
+QString OmbrixAppDelegate::Get_Sel_Port_Details(const QString &path, const QString &det_title) const
+{
+    try {
+        return Get_Sel_Port_Value(path, det_title);
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QStringLiteral("Get_Sel_Port_Details: %1").arg(QString::fromUtf8(e.what())));
+        return QString(QLatin1String(""));
+    }
+}
+
+void Modem_Device_Windows::Bind(Ombrix_Main_Wnd &modemWindow)
+{
+    modemWindow.connection_info_Window = &connSteps;
+}

@@ -1,0 +1,30 @@
+#include "modem_devices/Progress_Ticker.h"
+
+#include <chrono>
+
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+
+void Progress_Ticker::start(std::function<void()> tick)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_running.load())
+        return;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_stop = 0;
+    m_running = true;
+    m_thread = std::thread([this, tick = std::move(tick)] {
+        while (!platform::Clock::sleepForUnless(std::chrono::milliseconds(500), m_stop))
+            platform::runOnMainThread(tick, false);
+    });
+}
+
+void Progress_Ticker::stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = 1;
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+    m_running = false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The moving progress display of a test run: a repeating 0.5 s tick on a
+// thread of its own until stopped. Each tick is handed to the main thread
+// without waiting, so stopping from any thread never blocks on the window.
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class Progress_Ticker {
+public:
+    Progress_Ticker() = default;
+    ~Progress_Ticker() { stop(); }
+    Progress_Ticker(const Progress_Ticker &) = delete;
+    Progress_Ticker &operator=(const Progress_Ticker &) = delete;
+
+    // Starts ticking (a running ticker is left as it is). `tick` runs on the main thread.
+    void start(std::function<void()> tick);
+    // Ends the timer thread and waits for it; safe when not running.
+    void stop();
+    bool running() const { return m_running.load(); }
+
+private:
+    std::mutex m_mutex;
+    std::thread m_thread;
+    std::atomic<int> m_stop{0};
+    std::atomic<bool> m_running{false};
+};
