@@ -5,6 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?=
 JOBS ?= $(shell nproc)
+space := $(subst ,, )
 CMAKE_FLAGS ?=
 
 .PHONY: run test bench build deps test-asan test-tsan clean
@@ -27,8 +28,14 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug SANITIZE=address,undefined
 
-test-tsan:
-	$(MAKE) test BUILD=build-tsan BUILD_TYPE=Debug SANITIZE=thread
+# The sending run's claim, pause and finish logic under ThreadSanitizer
+# (stand-in engines, 32 workers); only those tests are built.
+TSAN_TESTS ?= send_run_test
+test-tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_SANITIZE=thread $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(TSAN_TESTS)))$$'
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_BUILD_TESTS=OFF -DOMBRIX_BUILD_BENCH=ON

@@ -11,6 +11,7 @@
 class Ombrix_Application {
 public:
     Ombrix_Application() = default;
+    ~Ombrix_Application();
     Ombrix_Application(const Ombrix_Application &) = delete;
     Ombrix_Application &operator=(const Ombrix_Application &) = delete;
 

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -686,6 +687,51 @@ void Ombrix_Main_Wnd::Hide_Destroy_Modeless()
         },
         false);
 }
+
+// What the list dialogs use ----------------------------------------------------------
+
+int Ombrix_Main_Wnd::Row_Count() const { return m_list->count(); }
+
+QString Ombrix_Main_Wnd::Row_Number(int row) const
+{
+    return row >= 0 && row < m_list->count() ? m_list->at(row).Number : QString();
+}
+
+QString Ombrix_Main_Wnd::Row_Message(int row) const
+{
+    return row >= 0 && row < m_list->count() ? m_list->at(row).Message : QString();
+}
+
+void Ombrix_Main_Wnd::Replace_Row(int row, const QString &number, const QString &message)
+{
+    m_list->replaceAt(row, RecipientRow{number, message});
+}
+
+int Ombrix_Main_Wnd::Number_Count(const QString &number) const { return m_list->numberCount(number); }
+
+QList<int> Ombrix_Main_Wnd::Selected_Rows() const
+{
+    QList<int> rows;
+    if (!m_table->selectionModel())
+        return rows;
+    const QModelIndexList sel = m_table->selectionModel()->selectedRows();
+    for (const QModelIndex &i : sel)
+        if (i.row() >= 0 && i.row() < m_list->count())
+            rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool Ombrix_Main_Wnd::Number_Invalid(const QString &number) const { return Check_Ph_Number_Rule(number, false) == 1; }
+
+bool Ombrix_Main_Wnd::Is_Excluded(const QString &number) const { return Check_Exclusion_Number(number); }
+
+QString Ombrix_Main_Wnd::Composer_Text() const { return _messageEdit->toPlainText(); }
+
+bool Ombrix_Main_Wnd::Skip_Duplicates_On() const { return Is_On(_Skip_Duplicate_Chk); }
+
+bool Ombrix_Main_Wnd::Exclusion_On() const { return Is_On(_Exclusion_Chk); }
 
 // Exit ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <mutex>
 
+#include "shell/List_Dialog_Target.h"
 #include "shell/Recipient_List.h"
 
 class QCheckBox;
@@ -33,7 +34,7 @@ const QStringList &Delayed_Time_Items();
 // Milliseconds; 0 when the text follows no such rule.
 qint64 Delayed_Time_Text_To_Ms(const QString &text);
 
-class Ombrix_Main_Wnd : public QMainWindow {
+class Ombrix_Main_Wnd : public QMainWindow, public List_Dialog_Target {
     Q_OBJECT
 public:
     explicit Ombrix_Main_Wnd(QWidget *parent = nullptr);
@@ -55,7 +56,7 @@ public:
     void setPrev_composer_msg(const QString &text);
 
     // --- recipient list and exclusion rows -----------------------------------
-    void Create_Num_Msg_List(const QString &number, const QString &message_val);
+    void Create_Num_Msg_List(const QString &number, const QString &message_val) override;
     void Create_Exclusion_List(const QString &number);
     void Fill_Exclusion_Num_List();
     void Update_List_Count();
@@ -64,12 +65,12 @@ public:
     void OnGetSelected();
     bool Blank_Msg_Chk() const;
     // The table's reload (and redraw) after a batch of changes.
-    void Reload_Table();
+    void Reload_Table() override;
 
     // --- number admission ----------------------------------------------------
     void Add_number_To_List();
     void Add_Number();
-    QString Num_Able_To_insert(const QString &candidate);
+    QString Num_Able_To_insert(const QString &candidate) override;
     bool Check_Duplicate_Number(const QString &number) const;
     bool Check_Exclusion_Number(const QString &number) const;
 
@@ -91,6 +92,19 @@ public:
 
     // Exit and closing: both ask the exit question of the application delegate.
     void Exit_Btn();
+
+    // --- what the list dialogs use (List_Dialog_Target) ----------------------
+    int Row_Count() const override;
+    QString Row_Number(int row) const override;
+    QString Row_Message(int row) const override;
+    void Replace_Row(int row, const QString &number, const QString &message) override;
+    int Number_Count(const QString &number) const override;
+    QList<int> Selected_Rows() const override;
+    bool Number_Invalid(const QString &number) const override;
+    bool Is_Excluded(const QString &number) const override;
+    QString Composer_Text() const override;
+    bool Skip_Duplicates_On() const override;
+    bool Exclusion_On() const override;
 
     // --- defined by the list tools: src/shell/Gsm_Ombrix_Wnd_Intake.cpp -------
     void Load_Number();

@@ -49,6 +49,8 @@ public:
 
     // True when some row's "Number" is exactly this text.
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
+    // How many rows hold exactly this number.
+    int numberCount(const QString &number) const { return m_numbers.value(number, 0); }
 
     // Tells the views that the rows changed (the table's reload).
     void reloadData();

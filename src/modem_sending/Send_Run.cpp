@@ -1,0 +1,963 @@
+#include "modem_sending/Send_Run.h"
+
+#include "modem_sending/Send_Engine.h"
+#include "platform/Clock.h"
+#include "records/Record_Files.h"
+#include "shell/Globals.h"
+#include "shell/Text_Functions.h"
+
+#include <QDate>
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAllDevice = QStringLiteral("All Device");
+const QString kWait = QStringLiteral("Wait to dispatch...");
+const QString kPopulating = QStringLiteral("Populating Phone Numbers and Message List, Please wait...");
+const QString kSendingTitle = QStringLiteral("Sending Messages, Please wait...");
+const QString kNotice = QStringLiteral(
+    "It may take a while, Please wait...\n\nPlease do not operate your mobile device while message sending process "
+    "is going on. Operating the mobile device functions during the messaging process may interrupt the execution "
+    "and may result errors in process.");
+const QString kFinishedNotice = QStringLiteral(
+    "Sending Process, Finished.\n\nPlease do not operate your mobile device while message sending process is going "
+    "on. Operating the mobile device functions during the messaging process may interrupt the execution and may "
+    "result errors in process.");
+const QString kCouldNotInitialize = QStringLiteral("Selected device is not working properly.Could not initialize device.\n");
+const QString kOpenFailed = QStringLiteral(
+    "\nSelected device is not working properly. Please use Mobiles Connection Wizard for finding device or "
+    "establishing connection.");
+
+// The whole number at the start of a text (0 when there is none).
+int Leading_Int(const QString &text)
+{
+    int i = 0;
+    qint64 v = 0;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        v = v * 10 + (text.at(i).unicode() - u'0');
+        if (v > 1000000000)
+            break;
+        ++i;
+    }
+    return static_cast<int>(v);
+}
+
+std::chrono::milliseconds Scaled(std::chrono::milliseconds d) { return platform::Clock::scaled(d); }
+
+} // namespace
+
+QString SendRunRow::value(const QString &key) const
+{
+    if (key == QLatin1String("Number")) return Number;
+    if (key == QLatin1String("Message")) return Message;
+    if (key == QLatin1String("Use Port")) return Use_Port;
+    if (key == QLatin1String("Use Status")) return Use_Status;
+    if (key == QLatin1String("Current Status")) return Current_Status;
+    if (key == QLatin1String("Status")) return Status;
+    if (key == QLatin1String("Retry")) return Retry;
+    if (key == QLatin1String("Sent item")) return Sent_item;
+    return QString();
+}
+
+Pause_Settings Read_Pause_Settings(bool delayed, const QString &countText, const QString &timeText)
+{
+    Pause_Settings p;
+    p.delayed = delayed;
+    if (!delayed)
+        return p;
+    p.count = Leading_Int(Trim_Str(countText));
+    const QString t = Trim_Str(timeText);
+    if (t.size() >= 4)
+        p.unit = t.at(3);
+    const QString head = Trim_Str(t.left(2));
+    p.value = (head.isEmpty() || head == QLatin1String("No")) ? 0 : Leading_Int(head);
+    if (p.unit == u'H')
+        p.value *= 60;
+    return p;
+}
+
+QString Pause_Text(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    const qint64 h = s / 3600, m = (s % 3600) / 60, r = s % 60;
+    const QString hp = QString::number(h) + (h >= 2 ? QStringLiteral(" Hours ") : QStringLiteral(" Hour "));
+    const QString mp = QString::number(m) + (m >= 2 ? QStringLiteral(" Minutes ") : QStringLiteral(" Minute "));
+    const QString sp = QString::number(r) + (r >= 2 ? QStringLiteral(" Seconds.") : QStringLiteral(" Second."));
+    QString text = QStringLiteral("Pausing the process for ");
+    if (h > 0)
+        text += hp + mp + sp;
+    else if (m > 0)
+        text += mp + sp;
+    else
+        text += sp;
+    return text;
+}
+
+QString Count_Text(int count, int total)
+{
+    if (total <= 0)
+        return QString();
+    const int c = count == 0 ? 1 : std::min(count, total);
+    const int percent = static_cast<int>(static_cast<qint64>(c) * 100 / total);
+    return QStringLiteral("%1 / %2 Message or %3%").arg(c).arg(total).arg(double(percent), 0, 'f', 2);
+}
+
+int Next_Progress_Value(int value) { return (value >= 100 ? 0 : value) + 20; }
+
+// ---------------------------------------------------------------------------
+
+Send_Run::Send_Run(Send_Run_Options options, std::vector<Send_Engine *> engines, Send_Run_Observer *observer)
+    : m_opt(std::move(options)), m_engines(std::move(engines)), m_observer(observer)
+{
+    m_pause = Read_Pause_Settings(m_opt.delayed, m_opt.delay_count_text, m_opt.delay_time_text);
+    m_list_count = static_cast<int>(m_opt.recipients.size());
+    m_total = m_list_count;
+    m_status_label = kPopulating;
+    m_plz_wait_msg = kNotice;
+    m_title = kSendingTitle;
+    Show_Count_Locked(m_list_count, 1);
+    if (!m_opt.date_text)
+        m_opt.date_text = [] {
+            // The time-zone set-up inside the C library is not safe to race.
+            static std::mutex dateMutex;
+            std::lock_guard<std::mutex> lk(dateMutex);
+            return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+}
+
+Send_Run::~Send_Run() { Shutdown(); }
+
+template <class F> void Send_Run::Spawn(std::thread &slot, F &&fn)
+{
+    m_threads_live.fetch_add(1);
+    slot = std::thread([this, fn = std::forward<F>(fn)]() mutable {
+        try {
+            fn();
+        } catch (const std::exception &e) {
+            Show_NSLog_Message(QString::fromUtf8(e.what()));
+        } catch (...) {
+            Show_NSLog_Message(QStringLiteral("sending run thread exception"));
+        }
+        m_threads_live.fetch_sub(1);
+    });
+}
+
+void Send_Run::Start()
+{
+    if (m_opt.save_templates && !m_opt.templates_path.isEmpty())
+        m_templates = std::make_unique<Template_Set>(m_opt.templates_path);
+    std::lock_guard<std::mutex> lk(m_lock);
+    Spawn(m_loader, [this] { Load_Thread(); });
+}
+
+bool Send_Run::Stop_Requested() const { return Stop_SMS_Sending_Now.load() == 1; }
+
+void Send_Run::Notify_Rows(int first, int last)
+{
+    if (!m_silent.load() && m_observer && first <= last)
+        m_observer->Rows_Changed(first, last);
+}
+
+void Send_Run::Notify_State()
+{
+    if (!m_silent.load() && m_observer)
+        m_observer->State_Changed();
+}
+
+void Send_Run::Message(const QString &text)
+{
+    if (!m_silent.load() && m_observer)
+        m_observer->Show_Message(text);
+}
+
+void Send_Run::Show_Count_Locked(int total, int n)
+{
+    if (total <= 0)
+        return;
+    m_count_total = total;
+    m_count_n = n == 0 ? 1 : std::min(n, total);
+}
+
+// --- Loading ---------------------------------------------------------------
+
+void Send_Run::Load_Thread()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_rows.clear();
+        m_rows.reserve(m_opt.recipients.size());
+        m_excluded.reserve(m_opt.recipients.size());
+        m_earlier_dup.reserve(m_opt.recipients.size());
+        Show_Count_Locked(m_list_count, 1);
+    }
+    Notify_State();
+
+    QSet<QString> seen;
+    seen.reserve(m_opt.recipients.size());
+    constexpr int kBatch = 1000;
+    std::vector<SendRunRow> batch;
+    std::vector<char> batchExcluded, batchDup;
+    batch.reserve(kBatch);
+    const int n = static_cast<int>(m_opt.recipients.size());
+    int i = 0;
+    while (i < n && !Stop_Requested()) {
+        batch.clear();
+        batchExcluded.clear();
+        batchDup.clear();
+        for (; i < n && static_cast<int>(batch.size()) < kBatch; ++i) {
+            if (Stop_Requested())
+                break;
+            const QString number = Trim_Str(m_opt.recipients.at(i).first);
+            if (number.isEmpty())
+                continue; // left out of the run
+            const bool excluded = m_opt.exclusion && m_opt.exclusion_numbers.contains(number);
+            const bool dup = seen.contains(number);
+            seen.insert(number);
+            SendRunRow row;
+            row.Number = number;
+            row.Message = m_opt.recipients.at(i).second;
+            if (excluded || (m_opt.skip_duplicates && dup)) {
+                row.Use_Port = m_opt.sel_port_bsd_str;
+                row.Status = excluded ? QStringLiteral("Excluded.") : QStringLiteral("Skipped.");
+                row.Use_Status = QStringLiteral("Done");
+                row.Current_Status = QStringLiteral("Done");
+            } else {
+                row.Use_Status = kWait;
+                row.Current_Status = kWait;
+            }
+            batch.push_back(std::move(row));
+            batchExcluded.push_back(excluded);
+            batchDup.push_back(dup);
+        }
+        int first = 0, last = -1;
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            first = static_cast<int>(m_rows.size());
+            for (size_t k = 0; k < batch.size(); ++k) {
+                if (batch[k].Status.isEmpty())
+                    ++m_waiting;
+                else
+                    ++m_finished;
+                m_rows.push_back(std::move(batch[k]));
+                m_excluded.push_back(batchExcluded[k]);
+                m_earlier_dup.push_back(batchDup[k]);
+                ++m_inserted;
+            }
+            last = static_cast<int>(m_rows.size()) - 1;
+            Show_Count_Locked(m_total, m_inserted);
+        }
+        Notify_Rows(first, last);
+        Notify_State();
+    }
+
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_phase = Send_Phase::Sending;
+        m_stop_visible = true;
+        m_bar2_visible = true;
+        m_status_label = kSendingTitle;
+        m_title = kSendingTitle;
+        Show_Count_Locked(m_list_count, m_finished);
+        m_progress_running = true;
+        Spawn(m_dispatcher, [this] { Dispatch_Thread(); });
+    }
+    Notify_State();
+}
+
+// --- Dispatch --------------------------------------------------------------
+
+bool Send_Run::Open_Port(int slot, const QString &path, Handover &h)
+{
+    Send_Engine *e = m_engines.at(static_cast<size_t>(slot));
+    const int fd = e->OpenSerialPort(path);
+    if (fd == -1) {
+        Message(kOpenFailed);
+        return false;
+    }
+    e->CloseSerialPort(fd);
+    int handFd = -1;
+    if (!e->Port_Is_Open()) {
+        e->initPort_with_decp(path, handFd);
+        e->Set_Read_Timeout(1.0);
+    }
+    if (!e->Check_Connection(handFd)) {
+        e->Close_And_Detach();
+        return false;
+    }
+    e->Set_Port_Name(path);
+    const Send_Run_Port_Settings s = m_opt.port_settings.value(path);
+    h.path = path;
+    h.slot = slot;
+    h.mode = s.SMSMode == QLatin1String("PDU Mode") ? 1 : (s.SMSMode == QLatin1String("Text Mode") ? 2 : 0);
+    h.smsc = s.UseCusSMSC == QLatin1String("N") ? QString() : s.CusSMSC;
+    h.capability = s.SMS_CAPABLE;
+    h.fd = handFd;
+    return true;
+}
+
+void Send_Run::Start_Worker(const Handover &h)
+{
+    // Under m_lock.
+    ++m_live_workers;
+    m_stop_enabled = true;
+    m_workers.emplace_back();
+    Spawn(m_workers.back(), [this, h] { Worker(h); });
+}
+
+void Send_Run::Dispatch_Thread()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_msg_cnt = 0;
+    }
+    const QStringList &ports = m_opt.sending_ports;
+    auto tryPort = [this](int slot, const QString &path, bool logSkips) {
+        int active = 0, waiting = 0;
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            active = m_waiting + m_sending;
+            waiting = m_waiting;
+        }
+        if (active == 0)
+            return;
+        if (waiting == 0) {
+            if (logSkips)
+                Show_NSLog_Message(path + QStringLiteral(" no need to start thread no sms for sending here. 11"));
+            return;
+        }
+        Handover h;
+        if (!Open_Port(slot, path, h))
+            return;
+        Send_Engine *e = m_engines.at(static_cast<size_t>(slot));
+        if (h.mode == 0) {
+            // A port without a known message mode could only fail every row.
+            e->Close_And_Detach();
+            Message(path + QLatin1Char('\n') + kCouldNotInitialize);
+            return;
+        }
+        std::unique_lock<std::mutex> lk(m_lock);
+        if (m_waiting > 0 && !Stop_Requested()) {
+            Show_NSLog_Message(path + QStringLiteral(" start thread for sending"));
+            Start_Worker(h);
+        } else {
+            lk.unlock();
+            Show_NSLog_Message(path + QStringLiteral(" no need to start thread no sms for sending here."));
+            e->Close_And_Detach();
+        }
+    };
+
+    if (m_opt.sending_choice == kAllDevice) {
+        for (int i = 0; i < ports.size(); ++i) {
+            if (Stop_Requested() || i + 1 > m_list_count || i >= static_cast<int>(m_engines.size()))
+                break;
+            const QString path = ports.at(i);
+            if (path == kAllDevice)
+                continue;
+            if (i > 0) {
+                std::unique_lock<std::mutex> lk(m_lock);
+                m_cv.wait_for(lk, Scaled(2000ms), [this] { return Stop_Requested(); });
+                if (Stop_Requested())
+                    break;
+            }
+            tryPort(i, path, true);
+        }
+    } else if (!m_engines.empty() && ports.contains(m_opt.sending_choice) && !Stop_Requested()) {
+        tryPort(0, m_opt.sending_choice, false);
+    }
+
+    bool ender = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_dispatch_over = true;
+        m_stop_enabled = true;
+        ender = m_live_workers == 0 && !m_end_started;
+        if (ender)
+            m_end_started = true;
+    }
+    Notify_State();
+    if (ender)
+        Run_End();
+}
+
+// --- Rows ------------------------------------------------------------------
+
+int Send_Run::Claim_Next_Locked(const QString &path)
+{
+    const int r = static_cast<int>(m_rows.size());
+    while (m_cursor < r) {
+        const int j = m_cursor++;
+        SendRunRow &row = m_rows[static_cast<size_t>(j)];
+        if (!row.Status.isEmpty() || !row.Use_Port.isEmpty())
+            continue;
+        // The loading's rule once more, from the flags it kept.
+        if (m_opt.exclusion && m_excluded[static_cast<size_t>(j)]) {
+            Mark_Locked(j, QStringLiteral("Excluded."), QStringLiteral("Done"), QStringLiteral("Done"), path);
+            continue;
+        }
+        if (m_opt.skip_duplicates && m_earlier_dup[static_cast<size_t>(j)]) {
+            Mark_Locked(j, QStringLiteral("Skipped."), QStringLiteral("Done"), QStringLiteral("Done"), path);
+            continue;
+        }
+        row.Use_Port = path;
+        row.Use_Status = QStringLiteral("Sending...");
+        row.Current_Status = QStringLiteral("Sending (%1)").arg(path);
+        --m_waiting;
+        ++m_sending;
+        return j;
+    }
+    return -1;
+}
+
+bool Send_Run::Mark_Locked(int index, const QString &status, const QString &useStatus, const QString &currStatus,
+                           const QString &port)
+{
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return false;
+    SendRunRow &row = m_rows[static_cast<size_t>(index)];
+    if (!row.Status.isEmpty() || !row.Use_Port.isEmpty())
+        return false;
+    row.Status = status;
+    row.Use_Status = useStatus;
+    row.Current_Status = currStatus.contains(QLatin1String("Done")) ? QStringLiteral("Done (%1)").arg(port) : currStatus;
+    --m_waiting;
+    ++m_finished;
+    if (status != QLatin1String("Stopped."))
+        Show_Count_Locked(m_total, m_finished);
+    return true;
+}
+
+bool Send_Run::Result_Locked(int index, const QString &status, const QString &port)
+{
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return false;
+    SendRunRow &row = m_rows[static_cast<size_t>(index)];
+    if (!row.Status.isEmpty())
+        return false;
+    row.Status = status;
+    row.Use_Status = QStringLiteral("Done");
+    row.Current_Status = QStringLiteral("Done (%1)").arg(port);
+    --m_sending;
+    ++m_finished;
+    if (status != QLatin1String("Stopped."))
+        Show_Count_Locked(m_total, m_finished);
+    return true;
+}
+
+// --- Workers ---------------------------------------------------------------
+
+void Send_Run::Worker(Handover h)
+{
+    Send_Engine *e = m_engines.at(static_cast<size_t>(h.slot));
+    int claimed = -1;
+    try {
+        bool early = false;
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            if (Stop_Requested() || m_waiting + m_sending == 0) {
+                Show_NSLog_Message(h.path + QStringLiteral(" return Send_To_All_SMS_Func 11"));
+                early = true;
+            } else if (m_waiting == 0) {
+                Show_NSLog_Message(h.path + QStringLiteral(" return Send_To_All_SMS_Func 22"));
+                early = true;
+            } else {
+                m_total = static_cast<int>(m_rows.size());
+                if (!m_pause_running) {
+                    m_bar2 = 0;
+                    m_pause_text.clear();
+                }
+            }
+        }
+        Notify_State();
+        if (!early) {
+            const QString date = m_opt.date_text();
+            const bool prepared = h.mode == 1 ? e->Prepare_Modem_For_PDU_SMS(h.fd) : e->Prepare_Modem_For_Text_SMS(h.fd);
+            if (!prepared) {
+                Message(h.path + QLatin1Char('\n') + kCouldNotInitialize);
+            } else {
+                e->Set_Read_Timeout(1.0);
+                bool failure = false;
+                bool sentAny = false;
+                for (;;) {
+                    QString number, message;
+                    {
+                        std::unique_lock<std::mutex> lk(m_lock);
+                        while (m_pause_running && !Stop_Requested())
+                            m_cv.wait_for(lk, Scaled(1000ms));
+                        if (Stop_Requested() || failure)
+                            break;
+                        const int before = m_cursor;
+                        claimed = Claim_Next_Locked(h.path);
+                        const int after = m_cursor;
+                        if (claimed < 0) {
+                            lk.unlock();
+                            Notify_Rows(before, after - 1);
+                            Notify_State();
+                            lk.lock();
+                            // Nothing left to claim: wait until the others' rows are done.
+                            while (m_waiting + m_sending > 0 && !Stop_Requested())
+                                m_cv.wait_for(lk, Scaled(1000ms));
+                            break;
+                        }
+                        const SendRunRow &row = m_rows[static_cast<size_t>(claimed)];
+                        number = row.Number;
+                        message = Cap_Str_To_Length(row.Message, Record_Message_Cap);
+                        m_bar2 = 100;
+                        lk.unlock();
+                        Notify_Rows(before, after - 1);
+                        Notify_State();
+                    }
+
+                    QString status;
+                    bool ok = true;
+                    try {
+                        ok = h.mode == 1 ? e->Send_PDU_SMS(h.fd, number, message, h.smsc, m_opt.flash, m_opt.unicode,
+                                                           status, h.capability)
+                                         : e->Send_Text_SMS(h.fd, number, message, h.smsc, m_opt.flash,
+                                                            m_opt.unicode, h.path, status, h.capability);
+                    } catch (const std::exception &ex) {
+                        Show_NSLog_Message(QString::fromUtf8(ex.what()));
+                        status = QStringLiteral("Device Connection Error!");
+                    }
+                    platform::Clock::sleepFor(1000ms);
+                    if (!ok)
+                        failure = true;
+                    if (status.isEmpty())
+                        status = QStringLiteral("Device Connection Error!");
+
+                    const int row = claimed;
+                    {
+                        std::lock_guard<std::mutex> lk(m_lock);
+                        if (Result_Locked(row, status, h.path))
+                            ++m_msg_cnt;
+                        if (ok && !sentAny) {
+                            sentAny = true;
+                            ++m_ports_sent;
+                        }
+                        m_cv.notify_all();
+                    }
+                    claimed = -1;
+                    Notify_Rows(row, row);
+                    Notify_State();
+
+                    if (m_opt.save_sent_items) {
+                        const QString record = Make_Sent_Item_Record(number, message, date, status);
+                        if (Append_Record_Line(m_opt.sent_item_path, record)) {
+                            {
+                                std::lock_guard<std::mutex> lk(m_lock);
+                                m_rows[static_cast<size_t>(row)].Sent_item = QStringLiteral("1");
+                            }
+                            Notify_Rows(row, row);
+                        }
+                    }
+                    if (m_templates)
+                        m_templates->Append(message);
+
+                    bool pauseNow = false;
+                    unsigned generation = 0;
+                    {
+                        std::lock_guard<std::mutex> lk(m_lock);
+                        if (m_msg_cnt > m_pause.count)
+                            m_msg_cnt = m_pause.count;
+                        if (m_pause.delayed && m_msg_cnt == m_pause.count && !m_pause_running &&
+                            m_finished != static_cast<int>(m_rows.size()) && !failure &&
+                            m_waiting + m_sending > 0 && !Stop_Requested() && m_pause.has_unit()) {
+                            m_pause_running = true;
+                            Pause_Timer_Running.store(1);
+                            generation = ++m_pause_generation;
+                            pauseNow = true;
+                            Begin_Pause_Locked();
+                        }
+                    }
+                    if (pauseNow)
+                        Run_Pause(h, generation);
+                }
+            }
+        }
+    } catch (const std::exception &ex) {
+        Show_NSLog_Message(QString::fromUtf8(ex.what()) + QStringLiteral(" send to all sms function"));
+        if (claimed >= 0) {
+            std::lock_guard<std::mutex> lk(m_lock);
+            Result_Locked(claimed, QStringLiteral("Device Connection Error!"), h.path);
+            m_cv.notify_all();
+        }
+    }
+    e->Close_And_Detach();
+    Worker_Ended();
+}
+
+void Send_Run::Begin_Pause_Locked()
+{
+    const qint64 whole = m_pause.length_ms();
+    m_pause_text = whole > 0 ? Pause_Text(whole) : QString();
+    m_count_visible = false;
+    m_progress_running = false;
+    m_bar2 = 0;
+    m_pause_delay_ms = whole > 1000 ? whole - 1000 : 0;
+}
+
+void Send_Run::Run_Pause(const Handover &, unsigned generation)
+{
+    // The trigger already showed the whole time (Begin_Pause_Locked).
+    qint64 remaining = m_pause.length_ms() - 1000;
+    Notify_State();
+    auto pauseOver = [this, generation] {
+        return Stop_Requested() || !m_pause_running || m_pause_generation != generation;
+    };
+    while (remaining > 0) {
+        std::unique_lock<std::mutex> lk(m_lock);
+        if (pauseOver() || m_pause_delay_ms == 0)
+            break;
+        const auto until = std::chrono::steady_clock::now() + Scaled(1000ms);
+        m_cv.wait_until(lk, until, pauseOver);
+        if (pauseOver())
+            break;
+        m_pause_text = Pause_Text(remaining);
+        remaining -= 1000;
+        m_pause_delay_ms = remaining > 0 ? remaining : 0;
+        lk.unlock();
+        Notify_State();
+    }
+    {
+        std::unique_lock<std::mutex> lk(m_lock);
+        if (!pauseOver()) {
+            const auto until = std::chrono::steady_clock::now() + Scaled(1000ms);
+            m_cv.wait_until(lk, until, pauseOver);
+        }
+        if (m_pause_generation == generation) {
+            m_pause_delay_ms = 0;
+            m_count_visible = true;
+            m_msg_cnt = 0;
+            m_pause_text.clear();
+            m_pause_running = false;
+            Pause_Timer_Running.store(0);
+            if (!Stop_Requested())
+                m_progress_running = true;
+        }
+        m_cv.notify_all();
+    }
+    Notify_State();
+}
+
+void Send_Run::Worker_Ended()
+{
+    bool ender = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        --m_live_workers;
+        ender = m_dispatch_over && m_live_workers == 0 && !m_end_started;
+        if (ender)
+            m_end_started = true;
+        m_cv.notify_all();
+    }
+    if (ender)
+        Run_End();
+}
+
+// --- End -------------------------------------------------------------------
+
+void Send_Run::End_Pause_Locked()
+{
+    Pause_Timer_Running.store(0);
+    m_pause_running = false;
+    m_pause_text.clear();
+    m_pause_delay_ms = 0;
+    m_count_visible = true;
+    m_cv.notify_all();
+}
+
+void Send_Run::Request_Stop_Locked()
+{
+    Stop_SMS_Sending_Now.store(1);
+    if (m_pause_running)
+        End_Pause_Locked();
+    m_cv.notify_all();
+}
+
+void Send_Run::Run_End()
+{
+    int first = -1, last = -1;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_progress_running = false;
+        if (m_pause_running)
+            End_Pause_Locked();
+        m_pause_delay_ms = 0;
+        m_pause_text.clear();
+        m_bar2 = 100;
+        const int r = static_cast<int>(m_rows.size());
+        for (int j = m_cursor; j < r; ++j) {
+            const QString port = m_rows[static_cast<size_t>(j)].Use_Port;
+            if (Mark_Locked(j, QStringLiteral("Stopped."), QStringLiteral("Stopped"), QStringLiteral("Stopped"), port)) {
+                ++m_stopped_marked;
+                if (first < 0)
+                    first = j;
+                last = j;
+            }
+        }
+        m_cursor = r;
+        m_run_ended = true;
+        m_cv.notify_all();
+    }
+    Notify_Rows(first, last);
+    Notify_State();
+    platform::Clock::sleepFor(2000ms);
+    Start_Finish();
+}
+
+void Send_Run::Start_Finish()
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (m_finish_started || m_phase == Send_Phase::Finished)
+        return;
+    m_finish_started = true;
+    m_close_enabled = false;
+    Spawn(m_finisher, [this] { Finish_Thread(); });
+}
+
+void Send_Run::Finish_Thread()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_sheet_shown = true;
+        m_close_enabled = false;
+    }
+    Notify_State();
+    platform::Clock::sleepFor(2000ms);
+    QString message;
+    {
+        std::unique_lock<std::mutex> lk(m_lock);
+        while (!m_run_ended || m_waiting + m_sending > 0)
+            m_cv.wait_for(lk, Scaled(1000ms));
+        m_sheet_shown = false;
+        m_progress_running = false;
+        m_stop_visible = false;
+        m_bar2_visible = false;
+        m_export_visible = true;
+        m_phase = Send_Phase::Finished;
+        m_status_label = QStringLiteral("Finish.");
+        m_plz_wait_msg = kFinishedNotice;
+        m_title = QStringLiteral("Sending Process, Finished.");
+        m_close_enabled = true;
+        if (m_dlg_close == QLatin1String("YES"))
+            message = QStringLiteral("SMS Sending process is stopped.");
+        else if (Stop_Requested())
+            message = QStringLiteral("SMS Sending process is stopped");
+        else if (m_ports_sent == 0 && m_stopped_marked > 0)
+            message = kCouldNotInitialize; // no port could send a single row
+        else
+            message = QStringLiteral("SMS Sending process is finished.");
+        m_closing_message = message;
+    }
+    Notify_State();
+    Message(message);
+    bool close = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        close = m_dlg_close == QLatin1String("YES");
+    }
+    if (close && !m_silent.load() && m_observer)
+        m_observer->Close_Window();
+    std::lock_guard<std::mutex> lk(m_lock);
+    m_finished_done = true;
+    m_cv.notify_all();
+}
+
+// --- Buttons (main thread) -------------------------------------------------
+
+void Send_Run::Stop_Question()
+{
+    const bool yes = m_observer && m_observer->Ask_Yes_No(QStringLiteral(
+        "\nTerminating the current process will stop sending text messages to the remaining contact. Are you sure "
+        "you want to continue?"));
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        if (!yes) {
+            m_dlg_close = QStringLiteral("NO");
+            return;
+        }
+        Request_Stop_Locked();
+    }
+    Notify_State();
+    Start_Finish();
+}
+
+void Send_Run::Stop_Btn()
+{
+    bool active = false, pause = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        active = m_waiting + m_sending > 0;
+        pause = m_pause_running;
+    }
+    if (active) {
+        Stop_Question();
+        return;
+    }
+    if (!pause) {
+        bool all = false;
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            all = m_phase != Send_Phase::Loading && m_count_total > 0 && m_count_n == m_count_total;
+        }
+        if (all)
+            Start_Finish();
+        return;
+    }
+    if (m_observer && m_observer->Ask_Yes_No(QStringLiteral("Are you sure you want to continue?"))) {
+        std::lock_guard<std::mutex> lk(m_lock);
+        Request_Stop_Locked();
+        End_Pause_Locked();
+    }
+    Notify_State();
+}
+
+bool Send_Run::CancelPressed()
+{
+    bool loading = false, active = false, pause = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        loading = m_phase == Send_Phase::Loading;
+        active = m_waiting + m_sending > 0;
+        pause = m_pause_running;
+    }
+    if (loading || active) {
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            m_dlg_close = QStringLiteral("YES");
+        }
+        Stop_Question();
+        return false;
+    }
+    if (!pause) {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_phase == Send_Phase::Finished;
+    }
+    if (m_observer && m_observer->Ask_Yes_No(QStringLiteral("Are you sure you want to continue?"))) {
+        bool finished = false;
+        {
+            std::lock_guard<std::mutex> lk(m_lock);
+            m_dlg_close = QStringLiteral("YES");
+            Request_Stop_Locked();
+            End_Pause_Locked();
+            finished = m_phase == Send_Phase::Finished;
+        }
+        Notify_State();
+        return finished;
+    }
+    return false;
+}
+
+void Send_Run::Progress_Tick()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        if (!m_progress_running)
+            return;
+        m_bar2 = Next_Progress_Value(m_bar2);
+    }
+    Notify_State();
+}
+
+// --- Shutdown and views ----------------------------------------------------
+
+void Send_Run::Shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        if (m_shutdown)
+            return;
+        m_shutdown = true;
+        if (!m_finished_done && m_threads_live.load() > 0)
+            Request_Stop_Locked();
+        m_cv.notify_all();
+    }
+    m_silent.store(true);
+    if (m_loader.joinable())
+        m_loader.join();
+    if (m_dispatcher.joinable())
+        m_dispatcher.join();
+    for (auto &w : m_workers)
+        if (w.joinable())
+            w.join();
+    if (m_finisher.joinable())
+        m_finisher.join();
+}
+
+void Send_Run::Wait_Finished()
+{
+    std::unique_lock<std::mutex> lk(m_lock);
+    m_cv.wait(lk, [this] { return m_finished_done || m_shutdown; });
+}
+
+Send_Run_View Send_Run::View() const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    Send_Run_View v;
+    v.phase = m_phase;
+    v.row_count = static_cast<int>(m_rows.size());
+    v.list_count = m_list_count;
+    v.count_total = m_total;
+    v.finished = m_finished;
+    v.inserted = m_inserted;
+    v.count_text = Count_Text(m_count_n, m_count_total);
+    v.count_visible = m_count_visible;
+    v.bar1_max = m_list_count;
+    v.bar1_value = m_phase == Send_Phase::Finished ? v.row_count : m_count_n;
+    v.bar2_value = m_bar2;
+    v.bar2_visible = m_bar2_visible;
+    v.pause_text = m_pause_text;
+    v.status_label = m_status_label;
+    v.plz_wait_msg = m_plz_wait_msg;
+    v.title = m_title;
+    v.stop_visible = m_stop_visible;
+    v.stop_enabled = m_stop_enabled;
+    v.close_enabled = m_close_enabled;
+    v.export_visible = m_export_visible;
+    v.sheet_shown = m_sheet_shown;
+    v.pause_running = m_pause_running;
+    return v;
+}
+
+int Send_Run::Row_Count() const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    return static_cast<int>(m_rows.size());
+}
+
+SendRunRow Send_Run::Row(int index) const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return {};
+    return m_rows[static_cast<size_t>(index)];
+}
+
+QString Send_Run::Get_Item_Text(int index, const QString &key) const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return QStringLiteral("");
+    return m_rows[static_cast<size_t>(index)].value(key);
+}
+
+std::vector<SendRunRow> Send_Run::Rows() const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    return m_rows;
+}
+
+bool Send_Run::Check_Current_Running_Status() const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    return m_waiting + m_sending > 0;
+}
+
+QString Send_Run::Closing_Message() const
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    return m_closing_message;
+}

@@ -1,0 +1,126 @@
+// The row store, its newest-first mapping, and the hash index kept in step.
+#include <gtest/gtest.h>
+
+#include "shell/Number_Admission.h"
+#include "shell/Recipient_List.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+QStringList numbers(const RecipientList &l)
+{
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.at(i).Number;
+    return out;
+}
+
+RecipientRow row(const char *n, const char *m = "") { return RecipientRow{QString::fromUtf8(n), QString::fromUtf8(m)}; }
+
+} // namespace
+
+TEST(RecipientList, NewestFirstReplaceRemoveAndIndexInStep)
+{
+    RecipientList l;
+    for (const char *n : {"A", "B", "C", "B", "D"})
+        l.addAtTop(row(n));
+    EXPECT_EQ(numbers(l), (QStringList{"D", "B", "C", "B", "A"}));
+    EXPECT_EQ(l.numberCount(QStringLiteral("B")), 2);
+
+    l.replaceAt(0, row("E", "hi")); // D -> E
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("D")));
+    EXPECT_TRUE(l.containsNumber(QStringLiteral("E")));
+    EXPECT_EQ(l.at(0).Message, QStringLiteral("hi"));
+    l.replaceAt(9, row("X")); // outside: ignored
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("X")));
+
+    l.removeAt({1, 4, 1, 99}); // the first B and A
+    EXPECT_EQ(numbers(l), (QStringList{"E", "C", "B"}));
+    EXPECT_EQ(l.numberCount(QStringLiteral("B")), 1);
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("A")));
+
+    // New rows still go to the top after a removal.
+    l.addAtTop(row("F"));
+    EXPECT_EQ(numbers(l), (QStringList{"F", "E", "C", "B"}));
+    const QList<RecipientRow> snap = l.rows();
+    ASSERT_EQ(snap.size(), 4);
+    EXPECT_EQ(snap.first().Number, QStringLiteral("F"));
+
+    l.clear();
+    EXPECT_TRUE(l.isEmpty());
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("F")));
+}
+
+TEST(RecipientList, ModelShowsColumnsAndAnEmptyCellOutsideTheList)
+{
+    RecipientList l;
+    l.addAtTop(row("123", "Hi"));
+    EXPECT_EQ(l.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+    EXPECT_EQ(l.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Message"));
+    EXPECT_EQ(l.rowCount(), 1);
+    EXPECT_EQ(l.data(l.index(0, 0)).toString(), QStringLiteral("123"));
+    EXPECT_EQ(l.data(l.index(0, 1)).toString(), QStringLiteral("Hi"));
+
+    // A view that has not reloaded yet may ask for a row that is gone.
+    int resets = 0;
+    QObject::connect(&l, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    const QModelIndex stale = l.index(0, 0);
+    l.clear();
+    testsupport::LogCapture log;
+    EXPECT_EQ(l.data(stale).toString(), QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("NSLOG : Recipient table asked for row 0 of 0")));
+    EXPECT_EQ(resets, 0); // changes do not notify; the reload does
+    l.reloadData();
+    EXPECT_EQ(resets, 1);
+}
+
+TEST(ExclusionList, FileOrderAndLookups)
+{
+    ExclusionList l;
+    for (const char *n : {"1", "2", "1"})
+        l.append(ExclusionRow{QString::fromUtf8(n)});
+    EXPECT_EQ(l.count(), 3);
+    EXPECT_EQ(l.at(2).Number, QStringLiteral("1"));
+    EXPECT_TRUE(l.containsNumber(QStringLiteral("2")));
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("+2")));
+    l.clear();
+    EXPECT_FALSE(l.containsNumber(QStringLiteral("1")));
+}
+
+TEST(NumberAdmission, CheckPhNumberTable)
+{
+    struct Case {
+        QString number;
+        bool test_flag;
+        int invalid;
+    } cases[] = {
+        {QStringLiteral("12345"), false, 0},
+        {QStringLiteral("  12345 "), false, 0},
+        {QStringLiteral("+4412"), false, 0},
+        {QStringLiteral("1-2"), false, 0},
+        {QStringLiteral(""), false, 1},
+        {QStringLiteral("   "), false, 1},
+        {QStringLiteral("+"), false, 1}, // no digit
+        {QStringLiteral("-"), false, 1},
+        {QStringLiteral("+-"), false, 1},
+        {QString(20, u'9'), false, 0},
+        {QString(21, u'9'), false, 1},
+        {QStringLiteral("12a45"), false, 1},
+        {QStringLiteral("12/45"), false, 1},
+        {QStringLiteral("12\t45"), false, 1},
+        {QStringLiteral("1,2"), false, 1},
+        {QStringLiteral("1,2"), true, 0},
+        {QStringLiteral("\u0661\u0662"), false, 1}, // other digits are not 0-9
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Check_Ph_Number_Rule(c.number, c.test_flag), c.invalid) << c.number.toStdString();
+}
+
+TEST(NumberAdmission, PlusOnlyFirst)
+{
+    EXPECT_TRUE(Plus_Only_First(QStringLiteral("+123")));
+    EXPECT_TRUE(Plus_Only_First(QStringLiteral("123")));
+    EXPECT_FALSE(Plus_Only_First(QStringLiteral("1+23")));
+    EXPECT_FALSE(Plus_Only_First(QStringLiteral("++123")));
+    EXPECT_FALSE(Plus_Only_First(QStringLiteral("+1+2")));
+}

@@ -1,0 +1,170 @@
+// Start-up, the data folder and the exit question.
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "modem_engine/MFCSMS.h"
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+#include "platform/Paths.h"
+#include "shell/Engine_Table.h"
+#include "shell/Exit_Work.h"
+#include "shell/Shared_Functions.h"
+#include "Main_Windows_Fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return st.st_mode & 07777;
+}
+
+const char *kDataFiles[] = {"SentItem.QOVA", "SentItemAnd.QOVA", "Templates.QOVA", "AppExclusion.QOVA",
+                            "Exclusion/ExListIndex.QOVA"};
+
+} // namespace
+
+TEST_F(MainWindowsTest, FirstStartMakesThePrivateDataFolderAndLaunchesModemMode)
+{
+    EXPECT_EQ(modeOf(tmp.appSupport() + QStringLiteral("/OMBRIX_DATA")), 0700);
+    EXPECT_EQ(modeOf(data("Exclusion")), 0700);
+    for (const char *f : kDataFiles) {
+        EXPECT_TRUE(QFileInfo(data(f)).isFile()) << f;
+        EXPECT_EQ(QFileInfo(data(f)).size(), 0) << f;
+        EXPECT_EQ(modeOf(data(f)), 0600) << f;
+    }
+    EXPECT_EQ(TRBLSHOOT_FILE_PATH, tmp.appSupport() + QStringLiteral("/Troubleshooting_Log.txt"));
+    EXPECT_TRUE(QFileInfo(TRBLSHOOT_FILE_PATH).isFile());
+    EXPECT_EQ(Resource_Path, tmp.resources());
+    EXPECT_EQ(Created_Resource_Path, tmp.appSupport());
+
+    EXPECT_EQ(gsm_and_none.load(), 1);
+    EXPECT_TRUE(gsm().isVisible());
+    EXPECT_FALSE(android().isVisible());
+    EXPECT_EQ(Main_App_wnd, &android());
+    EXPECT_EQ(GSM_App_wnd, &gsm());
+    EXPECT_EQ(OmbrixAppDelegate::defaultInstance(), &android());
+    EXPECT_EQ(Gsm_Ombrix_Wnd::defaultInstance(), &gsm());
+    EXPECT_EQ(android().send_modls_wnd, Send_Modeless::defaultInstance());
+    EXPECT_EQ(gsm().send_modls_wnd, Send_Modeless::defaultInstance());
+    EXPECT_NE(android().single_shot_send_modls_wnd, nullptr);
+    ASSERT_NE(gsm().mfc_sms_obj, nullptr);
+    for (const auto &engine : mfc_sms_obj_arr) {
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->port, nullptr); // no port is opened at start-up
+    }
+    EXPECT_TRUE(ui.events().isEmpty());
+}
+
+TEST_F(MainWindowsTest, LaterStartsLeaveDataAloneAndOnlyStartUpEmptiesTheLog)
+{
+    const QString sent = data("SentItem.QOVA");
+    {
+        QFile f(sent);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\a123\vHi\a18/12/2026\vMessage sent successfully.\n");
+    }
+    ::chmod(QFile::encodeName(sent).constData(), 0640);
+    ASSERT_TRUE(QFile::remove(data("Templates.QOVA")));
+
+    // The log keeps what was appended while the application runs.
+    android().Write_In_Troubleshoot_File(QStringLiteral("step 1\n"));
+    Check_Path_And_Create_Files();
+    EXPECT_EQ(testsupport::TempDataFolder::readFile(TRBLSHOOT_FILE_PATH), QByteArray("step 1\n"));
+    EXPECT_TRUE(QFileInfo(data("Templates.QOVA")).isFile());
+
+    // A second start.
+    app.reset();
+    app = std::make_unique<Ombrix_Application>();
+    ASSERT_TRUE(app->start());
+    EXPECT_EQ(testsupport::TempDataFolder::readFile(sent), QByteArray("\a123\vHi\a18/12/2026\vMessage sent successfully.\n"));
+    EXPECT_EQ(modeOf(sent), 0640);
+    EXPECT_EQ(testsupport::TempDataFolder::readFile(TRBLSHOOT_FILE_PATH), QByteArray());
+}
+
+TEST(StartUp, AFileNamedLikeTheDataFolderIsLeftAlone)
+{
+    testsupport::TempDataFolder tmp;
+    testsupport::ScriptedUi ui;
+    const QString blocker = tmp.writeFile(QStringLiteral("support/OMBRIX_DATA"), "not a folder");
+    {
+        Ombrix_Application app;
+        ASSERT_TRUE(app.start());
+        EXPECT_EQ(testsupport::TempDataFolder::readFile(blocker), QByteArray("not a folder"));
+        EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/SentItem.QOVA")));
+    }
+    gsm_and_none = 0;
+}
+
+TEST(StartUp, UnreadableResourceFolderEndsTheApplicationWithItsMessage)
+{
+    testsupport::TempDataFolder tmp;
+    testsupport::ScriptedUi ui;
+    platform::Paths::setResourceFolder(tmp.root() + QStringLiteral("/missing"));
+    Ombrix_Application app;
+    EXPECT_FALSE(app.start());
+    EXPECT_EQ(ui.informations(), QStringList{QStringLiteral("\nCan not access Ombrix Data file.")});
+    EXPECT_EQ(Main_App_wnd, nullptr);
+    EXPECT_EQ(GSM_App_wnd, nullptr);
+    EXPECT_EQ(gsm_and_none.load(), 0);
+    EXPECT_FALSE(QFileInfo::exists(tmp.appSupport() + QStringLiteral("/OMBRIX_DATA")));
+}
+
+TEST_F(MainWindowsTest, ExitAsksAndNoKeepsEverything)
+{
+    int ended = 0;
+    OmbrixAppDelegate::setTerminateHook([&ended] { ++ended; });
+    ui.queueAnswer(false);
+    gsm().Exit_Btn();
+    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("\nDo you really want to exit from 'QOVA Ombrix for USB Modems'?")});
+    EXPECT_EQ(ended, 0);
+
+    // Closing asks too; No keeps the window open.
+    ui.queueAnswer(false);
+    EXPECT_FALSE(gsm().close());
+    EXPECT_TRUE(gsm().isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(ui.questions().size(), 2);
+
+    ui.queueAnswer(true);
+    android().Exit_Btn();
+    EXPECT_EQ(ended, 1);
+    OmbrixAppDelegate::setTerminateHook(nullptr);
+}
+
+TEST_F(MainWindowsTest, ExitYesStopsRunningWorkBeforeItEnds)
+{
+    platform::ClockScale fast(0.001);
+    std::vector<int> order;
+    OmbrixAppDelegate::setTerminateHook([&order] { order.push_back(3); });
+    std::atomic<bool> stop{false}, finished{false};
+    // A worker that finishes its current row after the stop, through a
+    // blocking main-thread call, as the sending workers write their rows.
+    std::thread worker([&] {
+        while (!stop.load())
+            std::this_thread::yield();
+        platform::runOnMainThread([&order] { order.push_back(2); }, true);
+        finished = true;
+    });
+    const int id = Register_Exit_Work(
+        QStringLiteral("test run"), [&] { order.push_back(1); stop = true; }, [&] { return finished.load(); });
+    Stop_SMS_Sending_Now = 0;
+    ui.queueAnswer(true);
+    gsm().Exit_Btn();
+    worker.join();
+    Unregister_Exit_Work(id);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Stop_SMS_Sending_Now.load(), 1);
+    Stop_SMS_Sending_Now = 0;
+    stop_automate_thread = 0;
+    stop_automate_thread_gsm = 0;
+    OmbrixAppDelegate::setTerminateHook(nullptr);
+}
