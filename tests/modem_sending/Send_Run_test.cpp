@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 #include <memory>
 
 namespace {
