@@ -48,6 +48,10 @@ int Leading_Int(const QString &text)
 
 std::chrono::milliseconds Scaled(std::chrono::milliseconds d) { return platform::Clock::scaled(d); }
 
+// The step of a wait that a notification normally ends (never 0, so a clock
+// scaled to zero does not spin).
+std::chrono::milliseconds Poll_Step() { return std::max(Scaled(std::chrono::milliseconds(1000)), std::chrono::milliseconds(1)); }
+
 } // namespace
 
 QString SendRunRow::value(const QString &key) const
@@ -486,7 +490,7 @@ void Send_Run::Worker(Handover h)
                     {
                         std::unique_lock<std::mutex> lk(m_lock);
                         while (m_pause_running && !Stop_Requested())
-                            m_cv.wait_for(lk, Scaled(1000ms));
+                            m_cv.wait_for(lk, Poll_Step());
                         if (Stop_Requested() || failure)
                             break;
                         const int before = m_cursor;
@@ -499,7 +503,7 @@ void Send_Run::Worker(Handover h)
                             lk.lock();
                             // Nothing left to claim: wait until the others' rows are done.
                             while (m_waiting + m_sending > 0 && !Stop_Requested())
-                                m_cv.wait_for(lk, Scaled(1000ms));
+                                m_cv.wait_for(lk, Poll_Step());
                             break;
                         }
                         const SendRunRow &row = m_rows[static_cast<size_t>(claimed)];
@@ -731,7 +735,7 @@ void Send_Run::Finish_Thread()
     {
         std::unique_lock<std::mutex> lk(m_lock);
         while (!m_run_ended || m_waiting + m_sending > 0)
-            m_cv.wait_for(lk, Scaled(1000ms));
+            m_cv.wait_for(lk, Poll_Step());
         m_sheet_shown = false;
         m_progress_running = false;
         m_stop_visible = false;
