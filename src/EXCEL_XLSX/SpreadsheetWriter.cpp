@@ -480,6 +480,19 @@ struct SpreadsheetWriter::Impl {
         if (!privateRoot.isEmpty())
             QDir(privateRoot).removeRecursively();
     }
+    // The unpacked part of sheet Excel_Sheet_Number (1-based) of the loaded
+    // workbook, found through the workbook's relationships.
+    QString chosenSheetLocation(const QString &work)
+    {
+        if (work.isEmpty())
+            return QString();
+        const int k = Excel_Sheet_Number;
+        QString rel = sheetParts.value(k - 1);
+        if (rel.isEmpty())
+            rel = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
+        auto it = files.find(QDir::cleanPath(rel).toLower());
+        return work + QLatin1Char('/') + (it == files.end() ? rel : it.value());
+    }
     // Replaces the work folder with a fresh, private one; "" when that fails.
     QString freshWorkFolder()
     {
@@ -672,7 +685,11 @@ bool SpreadsheetWriter::WriteSharedStringsXML(const QString &location)
 
 bool SpreadsheetWriter::WriteWorkbook(const QUrl &fileUrl, const SheetRows &withData, bool hasTitleRow)
 {
-    return WriteWorkbook(fileUrl.isLocalFile() ? fileUrl.toLocalFile() : fileUrl.toString(), withData, hasTitleRow);
+    if (!fileUrl.isLocalFile()) {
+        Show_NSLog_Message(QStringLiteral("Not a local file: %1").arg(fileUrl.toString()));
+        return false;
+    }
+    return WriteWorkbook(fileUrl.toLocalFile(), withData, hasTitleRow);
 }
 
 bool SpreadsheetWriter::WriteWorkbook(const QString &path, const SheetRows &withData, bool)
@@ -790,8 +807,9 @@ SheetRows SpreadsheetWriter::ReadWorkbook(const QString &path, bool only_col)
 {
     SpreadsheetWriter *self = sharedInstance();
     if (!only_col) {
-        const QString work = self->tmpDir();
-        self->ReadData(work.isEmpty() ? QString() : work + QLatin1Char('/') + self->m_impl->sheetParts.value(0));
+        if (!self->m_impl->sheetsResolved)
+            Read_Sheet_Name();
+        self->ReadData(self->m_impl->chosenSheetLocation(self->tmpDir()));
         return self->data();
     }
     Excel_Sheet_Columns = 1;
@@ -1053,11 +1071,12 @@ struct SheetHandler {
                 }
                 if (i < sst->size())
                     value = sst->at(i);
+                // The cell's text stays out of the log: a first row may hold
+                // a number and a message rather than titles.
                 if (mode == Header)
-                    Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2 is %3")
+                    Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2")
                                            .arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())))
-                                           .arg(i)
-                                           .arg(value));
+                                           .arg(i));
             }
         } else if (type == "inlineStr" || (hasInline && !hasV)) {
             value = decodeEscapes(QString::fromUtf8(inlineText.data(), qsizetype(inlineText.size())));
@@ -1155,11 +1174,7 @@ SheetRows SpreadsheetWriter::ReadData_only_column()
     self->setData({});
     if (!d.sheetsResolved)
         Read_Sheet_Name();
-    const int k = Excel_Sheet_Number;
-    QString rel = d.sheetParts.value(k - 1);
-    if (rel.isEmpty())
-        rel = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
-    const QString location = self->tmpDir().isEmpty() ? QString() : partPath(self->tmpDir(), d.files, rel);
+    const QString location = d.chosenSheetLocation(self->tmpDir());
     const QStringList sst = self->sharedStrings();
     const QStringList styles = self->Styles();
     SheetHandler h;
@@ -1168,7 +1183,7 @@ SheetRows SpreadsheetWriter::ReadData_only_column()
     h.sst = &sst;
     h.styles = &styles;
     QString error;
-    const bool ok = streamPart(location.isEmpty() ? self->tmpDir() + QLatin1Char('/') + rel : location, h, &error);
+    const bool ok = streamPart(location, h, &error);
     if (!h.failure.isEmpty())
         throw SheetRangeError(h.failure.toStdString());
     if (!ok && !h.done) {
@@ -1188,18 +1203,9 @@ SheetRows SpreadsheetWriter::ReadData_only_column()
     return result;
 }
 
-void SpreadsheetWriter::ReadData(const QString &)
+void SpreadsheetWriter::ReadData(const QString &location)
 {
-    // The part of sheet Excel_Sheet_Number of the loaded workbook.
-    Impl &d = *m_impl;
     setData({});
-    if (!d.sheetsResolved)
-        Read_Sheet_Name();
-    const int k = Excel_Sheet_Number;
-    QString rel = d.sheetParts.value(k - 1);
-    if (rel.isEmpty())
-        rel = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
-    const QString found = tmpDir().isEmpty() ? QString() : partPath(tmpDir(), d.files, rel);
     const QStringList sst = sharedStrings();
     const QStringList styles = Styles();
     SheetHandler h;
@@ -1214,7 +1220,7 @@ void SpreadsheetWriter::ReadData(const QString &)
         return it.value();
     };
     QString error;
-    const bool ok = streamPart(found.isEmpty() ? tmpDir() + QLatin1Char('/') + rel : found, h, &error);
+    const bool ok = streamPart(location, h, &error);
     if (!h.failure.isEmpty())
         throw SheetRangeError(h.failure.toStdString());
     if (!ok && !h.done) {

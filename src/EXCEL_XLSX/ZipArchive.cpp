@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -96,6 +98,7 @@ Piece deflateBlock(const unsigned char *dict, size_t dictLen, const unsigned cha
     const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
     p.ok = last ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0);
     p.out.resize(p.out.size() - zs.avail_out);
+    p.out.shrink_to_fit();
     deflateEnd(&zs);
     return p;
 }
@@ -143,7 +146,7 @@ public:
             ::close(fd);
             return fail(error, QStringLiteral("Cannot add %1 to %2").arg(name, m_path));
         }
-        const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+        const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
         // Read a batch of blocks, deflate them side by side, write in order.
         std::vector<unsigned char> batch(kDict + kBlock * threads);
         size_t carried = 0; // bytes of dictionary at the front of `batch`
@@ -283,12 +286,109 @@ bool ZipArchive::isSafeEntryName(const QString &rawName)
     return true;
 }
 
+namespace {
+
+struct Entry {
+    QString name;
+    QByteArray target;
+    unz64_file_pos pos {};
+    tm_unz date {};
+    quint64 size = 0;
+};
+
+// Shared by the threads of one unpack.
+struct UnpackRun {
+    QString archive;
+    qint64 archiveSize = 0;
+    ZipArchive::Limits limits;
+    std::atomic<qint64> total {0};
+    std::atomic<bool> stop {false};
+    std::mutex mutex;
+    QString error;
+
+    void fail(const QString &e)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (error.isEmpty())
+            error = e;
+        stop = true;
+    }
+};
+
+bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &buffer)
+{
+    if (unzGoToFilePos64(uf, &e.pos) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK) {
+        run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+        return false;
+    }
+    const int fd = ::open(e.target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        run.fail(systemError(QStringLiteral("Cannot create"), QFile::decodeName(e.target)));
+        unzCloseCurrentFile(uf);
+        return false;
+    }
+    bool ok = true;
+    while (ok && !run.stop) {
+        const int n = unzReadCurrentFile(uf, buffer.data(), unsigned(buffer.size()));
+        if (n < 0) {
+            run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        const qint64 total = run.total += n;
+        if (total > run.limits.maxTotalBytes
+            || (total > run.limits.ratioFloorBytes && total > run.limits.maxRatio * std::max<qint64>(run.archiveSize, 1))) {
+            run.fail(QStringLiteral("Archive expands too far: %1").arg(run.archive));
+            ok = false;
+            break;
+        }
+        const char *p = buffer.data();
+        ssize_t left = n;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                run.fail(systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
+                ok = false;
+                break;
+            }
+            p += w;
+            left -= w;
+        }
+    }
+    if (run.stop)
+        ok = false;
+    const int closeRc = unzCloseCurrentFile(uf);
+    if (ok && closeRc != UNZ_OK) {
+        run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        run.fail(systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(e.target.constData());
+        return false;
+    }
+    setModificationTime(e.target, e.date);
+    return true;
+}
+
+} // namespace
+
 ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QString &destFolder, const Limits &limits)
 {
     UnpackResult r;
-    const QFileInfo archiveInfo(archivePath);
-    const qint64 archiveSize = archiveInfo.size();
-    unzFile uf = unzOpen64(QFile::encodeName(archivePath).constData());
+    UnpackRun run;
+    run.archive = archivePath;
+    run.archiveSize = QFileInfo(archivePath).size();
+    run.limits = limits;
+    const QByteArray archiveName = QFile::encodeName(archivePath);
+    unzFile uf = unzOpen64(archiveName.constData());
     if (!uf) {
         r.error = QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
         return r;
@@ -305,9 +405,10 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         r.error = QStringLiteral("Too many entries in %1").arg(archivePath);
         return r;
     }
-    qint64 total = 0;
+    // First pass: every name checked and every folder made before any data
+    // is written.
+    std::vector<Entry> files;
     qint64 entries = 0;
-    std::vector<char> buffer(256 * 1024);
     int rc = unzGoToFirstFile(uf);
     while (rc == UNZ_OK) {
         if (++entries > limits.maxEntries) {
@@ -329,88 +430,76 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         }
         const bool isFolder = name.endsWith(QLatin1Char('/'));
         const QString target = dest + QLatin1Char('/') + (isFolder ? name.chopped(1) : name);
-        if (isFolder) {
-            if (!makeFolders(target)) {
-                r.error = systemError(QStringLiteral("Cannot create"), target);
+        const QString folder = isFolder ? target : QFileInfo(target).path();
+        if (!makeFolders(folder)) {
+            r.error = systemError(QStringLiteral("Cannot create"), folder);
+            break;
+        }
+        if (!isFolder) {
+            if (fi.flag & 1u) {
+                r.error = QStringLiteral("Encrypted entry in %1: %2").arg(archivePath, name);
                 break;
             }
-            rc = unzGoToNextFile(uf);
-            continue;
-        }
-        if (fi.flag & 1u) {
-            r.error = QStringLiteral("Encrypted entry in %1: %2").arg(archivePath, name);
-            break;
-        }
-        if (!makeFolders(QFileInfo(target).path())) {
-            r.error = systemError(QStringLiteral("Cannot create"), QFileInfo(target).path());
-            break;
-        }
-        if (unzOpenCurrentFile(uf) != UNZ_OK) {
-            r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
-            break;
-        }
-        const QByteArray targetBytes = QFile::encodeName(target);
-        const int fd = ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            r.error = systemError(QStringLiteral("Cannot create"), target);
-            unzCloseCurrentFile(uf);
-            break;
-        }
-        bool ok = true;
-        for (;;) {
-            const int n = unzReadCurrentFile(uf, buffer.data(), unsigned(buffer.size()));
-            if (n < 0) {
-                r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
-                ok = false;
+            Entry e;
+            e.name = name;
+            e.target = QFile::encodeName(target);
+            e.date = fi.tmu_date;
+            e.size = fi.uncompressed_size;
+            if (unzGetFilePos64(uf, &e.pos) != UNZ_OK) {
+                r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
                 break;
             }
-            if (n == 0)
-                break;
-            total += n;
-            if (total > limits.maxTotalBytes
-                || (total > limits.ratioFloorBytes && total > limits.maxRatio * std::max<qint64>(archiveSize, 1))) {
-                r.error = QStringLiteral("Archive expands too far: %1").arg(archivePath);
-                ok = false;
-                break;
-            }
-            const char *p = buffer.data();
-            ssize_t left = n;
-            while (left > 0) {
-                const ssize_t w = ::write(fd, p, size_t(left));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    r.error = systemError(QStringLiteral("Cannot write"), target);
-                    ok = false;
-                    break;
-                }
-                p += w;
-                left -= w;
-            }
-            if (!ok)
-                break;
+            files.push_back(std::move(e));
         }
-        const int closeRc = unzCloseCurrentFile(uf);
-        if (ok && closeRc != UNZ_OK) {
-            r.error = QStringLiteral("Damaged entry in %1: %2").arg(archivePath, name);
-            ok = false;
-        }
-        if (::close(fd) != 0 && ok) {
-            r.error = systemError(QStringLiteral("Cannot write"), target);
-            ok = false;
-        }
-        if (!ok) {
-            ::unlink(targetBytes.constData());
-            break;
-        }
-        setModificationTime(targetBytes, fi.tmu_date);
-        r.files.append(name);
         rc = unzGoToNextFile(uf);
     }
     if (r.error.isEmpty() && rc != UNZ_END_OF_LIST_OF_FILE)
         r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
+    if (!r.error.isEmpty()) {
+        unzClose(uf);
+        return r;
+    }
+
+    // Second pass: the files, the largest first, on a few threads with an
+    // archive handle each (a workbook's sheet and shared strings inflate side
+    // by side).
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return files[a].size > files[b].size; });
+    std::atomic<size_t> next {0};
+    auto worker = [&](unzFile handle) {
+        std::vector<char> buffer(256 * 1024);
+        for (;;) {
+            const size_t k = next++;
+            if (k >= order.size() || run.stop)
+                break;
+            extractOne(handle, files[order[k]], run, buffer);
+        }
+    };
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t big = size_t(std::count_if(files.begin(), files.end(), [](const Entry &e) { return e.size > (1u << 20); }));
+    const size_t threads = std::min<size_t>({size_t(4), size_t(hw), std::max<size_t>(1, big)});
+    std::vector<std::thread> pool;
+    std::vector<unzFile> handles;
+    for (size_t t = 1; t < threads; ++t) {
+        unzFile h = unzOpen64(archiveName.constData());
+        if (!h)
+            break;
+        handles.push_back(h);
+        pool.emplace_back(worker, h);
+    }
+    worker(uf);
+    for (std::thread &t : pool)
+        t.join();
+    for (unzFile h : handles)
+        unzClose(h);
     unzClose(uf);
+    r.error = run.error;
     r.ok = r.error.isEmpty();
+    if (r.ok)
+        for (const Entry &e : files)
+            r.files.append(e.name);
     return r;
 }
 

@@ -94,7 +94,7 @@ TEST(SpreadsheetWriterTest, TitleRowOnlyGivesTheseParts)
                          "</sst>\n"));
     // The rest of the package is the template's, and hasTitleRow changes nothing.
     const QString again = env.path(QStringLiteral("titles2.xlsx"));
-    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(again, {{QStringLiteral("Number"), QStringLiteral("Message")}}, true));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(QUrl::fromLocalFile(again), {{QStringLiteral("Number"), QStringLiteral("Message")}}, true));
     EXPECT_EQ(readFile(out), readFile(again));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/xl/workbook.xml")));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/[Content_Types].xml")));
@@ -249,6 +249,7 @@ TEST(SpreadsheetWriterTest, AFailedExportLeavesTheExistingFileAndSaysSo)
     EXPECT_EQ(readFile(out), QByteArray("previous export"));
     // A folder that does not exist.
     EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(env.path(QStringLiteral("no/such/dir/x.xlsx")), {{QStringLiteral("Number")}}));
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(QUrl(QStringLiteral("https://example.org/x.xlsx")), {{QStringLiteral("Number")}}));
     EXPECT_FALSE(log.lines().isEmpty());
     // Nothing half-written beside the target.
     for (const QString &name : QDir(env.root()).entryList(QDir::Files | QDir::Hidden))
