@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 #include "shell/Globals.h"
+#include "shell/List_Count_Label.h"
 #include "shell/Number_Admission.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/PleaseWait_Modeless.h"
@@ -191,7 +192,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     m_table = makeTable(m_list, left, true);
     m_table->setObjectName(QStringLiteral("idTableView"));
     leftLay->addWidget(m_table, 1);
-    _gsm_list_count = new QLabel(QStringLiteral("Total Numbers : 0"), left);
+    _gsm_list_count = new List_Count_Label(QStringLiteral("Total Numbers : 0"), left);
     _gsm_list_count->setObjectName(QStringLiteral("_gsm_list_count"));
     leftLay->addWidget(_gsm_list_count);
     auto *listButtons = new QGridLayout;
@@ -451,7 +452,7 @@ void Ombrix_Main_Wnd::Fill_Exclusion_Num_List()
 void Ombrix_Main_Wnd::Update_List_Count()
 {
     const int n = m_list->count();
-    _gsm_list_count->setText(QStringLiteral("Total Numbers : %1").arg(n));
+    _gsm_list_count->setText(QStringLiteral("Total Numbers : ") + QString::number(n));
     if (n == 10)
         Reload_Table();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <mutex>
 
+#include "shell/List_Count_Label.h"
 #include "shell/List_Dialog_Target.h"
 #include "shell/Recipient_List.h"
 
@@ -141,7 +142,7 @@ public:
     QPushButton *_Add_Number_btn = nullptr;
     QPlainTextEdit *_messageEdit = nullptr;
     QLabel *_Msg_char_count = nullptr;
-    QLabel *_gsm_list_count = nullptr;
+    List_Count_Label *_gsm_list_count = nullptr;
     QPushButton *_Fill_Msg_btn = nullptr;
     QPushButton *_Update_Sel_Msgs_btn = nullptr;
     QGroupBox *_options_box = nullptr;

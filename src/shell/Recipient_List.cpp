@@ -14,6 +14,136 @@ const QStringList &exclusionColumns()
 
 } // namespace
 
+// Number_Index -----------------------------------------------------------------
+
+namespace {
+
+bool packNumber(const QString &text, Number_Index::Slot &key)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 21)
+        return false;
+    const QChar *p = text.constData();
+    const bool plus = p[0] == QLatin1Char('+');
+    const qsizetype first = plus ? 1 : 0;
+    const qsizetype digits = n - first;
+    if (digits < 1 || digits > 20)
+        return false;
+    quint64 value = 0;
+    quint32 twentieth = 0;
+    for (qsizetype k = 0; k < digits; ++k) {
+        const char16_t c = p[first + k].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        if (k < 19)
+            value = value * 10 + (c - u'0');
+        else
+            twentieth = quint32(c - u'0') + 1;
+    }
+    key.digits = value;
+    key.shape = quint32(digits) | (plus ? 0x100u : 0u) | (twentieth << 16);
+    return true;
+}
+
+inline quint64 mix(const Number_Index::Slot &k)
+{
+    quint64 z = k.digits + 0x9E3779B97F4A7C15ULL * (quint64(k.shape) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+qsizetype Number_Index::find(const Slot &key) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = size_t(mix(key)) & mask;
+    for (;;) {
+        const Slot &s = m_slots[i];
+        if (s.shape == 0 || (s.shape == key.shape && s.digits == key.digits))
+            return qsizetype(i);
+        i = (i + 1) & mask;
+    }
+}
+
+void Number_Index::grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (const Slot &s : old)
+        if (s.shape != 0)
+            m_slots[size_t(find(s))] = s;
+}
+
+void Number_Index::add(const QString &number)
+{
+    Slot k;
+    if (!packNumber(number, k)) {
+        ++m_other[number];
+        return;
+    }
+    if (size_t(m_used + 1) * 2 > m_slots.size())
+        grow();
+    Slot &s = m_slots[size_t(find(k))];
+    if (s.shape == 0) {
+        s = k;
+        ++m_used;
+    }
+    ++s.count;
+}
+
+void Number_Index::remove(const QString &number)
+{
+    Slot k;
+    if (!packNumber(number, k)) {
+        auto it = m_other.find(number);
+        if (it != m_other.end() && --it.value() <= 0)
+            m_other.erase(it);
+        return;
+    }
+    if (m_slots.empty())
+        return;
+    size_t i = size_t(find(k));
+    if (m_slots[i].shape == 0 || --m_slots[i].count > 0)
+        return;
+    // Backward-shift deletion keeps every run unbroken.
+    const size_t mask = m_slots.size() - 1;
+    size_t j = i;
+    for (;;) {
+        j = (j + 1) & mask;
+        if (m_slots[j].shape == 0)
+            break;
+        const size_t home = size_t(mix(m_slots[j])) & mask;
+        // Move j back to i when its home is not within (i, j].
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = Slot{};
+    --m_used;
+}
+
+int Number_Index::count(const QString &number) const
+{
+    Slot k;
+    if (!packNumber(number, k))
+        return m_other.value(number, 0);
+    if (m_slots.empty())
+        return 0;
+    const Slot &s = m_slots[size_t(find(k))];
+    return s.shape == 0 ? 0 : int(s.count);
+}
+
+void Number_Index::clear()
+{
+    std::vector<Slot>().swap(m_slots);
+    m_used = 0;
+    m_other.clear();
+}
+
 // RecipientList ---------------------------------------------------------------
 
 RecipientList::RecipientList(QObject *parent) : QAbstractTableModel(parent) {}
@@ -33,20 +163,9 @@ QList<RecipientRow> RecipientList::rows() const
     return out;
 }
 
-void RecipientList::indexNumber(const QString &number) { ++m_numbers[number]; }
-
-void RecipientList::unindexNumber(const QString &number)
-{
-    auto it = m_numbers.find(number);
-    if (it == m_numbers.end())
-        return;
-    if (--it.value() <= 0)
-        m_numbers.erase(it);
-}
-
 void RecipientList::addAtTop(RecipientRow row)
 {
-    indexNumber(row.Number);
+    m_numbers.add(row.Number);
     m_rows.push_back(std::move(row));
 }
 
@@ -56,8 +175,8 @@ void RecipientList::replaceAt(int index, RecipientRow row)
         return;
     RecipientRow &slot = m_rows[storeIndex(index)];
     if (slot.Number != row.Number) {
-        unindexNumber(slot.Number);
-        indexNumber(row.Number);
+        m_numbers.remove(slot.Number);
+        m_numbers.add(row.Number);
     }
     slot = std::move(row);
 }
@@ -78,7 +197,7 @@ void RecipientList::removeAt(QList<int> indices)
     size_t out = 0;
     for (size_t in = 0; in < m_rows.size(); ++in) {
         if (drop[in]) {
-            unindexNumber(m_rows[in].Number);
+            m_numbers.remove(m_rows[in].Number);
             continue;
         }
         if (out != in)
@@ -145,7 +264,7 @@ ExclusionList::ExclusionList(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ExclusionList::append(ExclusionRow row)
 {
-    ++m_numbers[row.Number];
+    m_numbers.add(row.Number);
     m_rows.push_back(std::move(row));
 }
 

@@ -16,6 +16,34 @@
 #include <QStringList>
 #include <vector>
 
+// A multiset of number texts with exact, case-sensitive equality. Texts that
+// are a plain number ("+" then up to 20 digits, or up to 20 digits) are packed
+// into a 16-byte slot of an open-addressing table, so a look-up in a table of
+// a million numbers touches one slot and follows no pointer; any other text
+// is kept as text.
+class Number_Index {
+public:
+    void add(const QString &number);
+    void remove(const QString &number);
+    int count(const QString &number) const;
+    bool contains(const QString &number) const { return count(number) > 0; }
+    void clear();
+
+    struct Slot {
+        quint64 digits = 0; // the first up to 19 digits as a decimal value
+        quint32 shape = 0;  // length, "+", the 20th digit (0: empty slot)
+        quint32 count = 0;
+    };
+
+private:
+    qsizetype find(const Slot &key) const; // index of the key's slot or of the empty slot ending its run
+    void grow();
+
+    std::vector<Slot> m_slots; // size a power of two, at most half full
+    qsizetype m_used = 0;
+    QHash<QString, int> m_other;
+};
+
 struct RecipientRow {
     QString Number;  // admitted: cleaned and trimmed, leading "+" kept; never empty
     QString Message; // as given, possibly empty or several lines
@@ -50,7 +78,7 @@ public:
     // True when some row's "Number" is exactly this text.
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
     // How many rows hold exactly this number.
-    int numberCount(const QString &number) const { return m_numbers.value(number, 0); }
+    int numberCount(const QString &number) const { return m_numbers.count(number); }
 
     // Tells the views that the rows changed (the table's reload).
     void reloadData();
@@ -64,11 +92,8 @@ public:
 
 private:
     size_t storeIndex(int index) const { return m_rows.size() - 1 - static_cast<size_t>(index); }
-    void indexNumber(const QString &number);
-    void unindexNumber(const QString &number);
-
     std::vector<RecipientRow> m_rows; // oldest first
-    QHash<QString, int> m_numbers;    // number -> how many rows hold it
+    Number_Index m_numbers;
 };
 
 class ExclusionList final : public QAbstractTableModel {
@@ -86,6 +111,7 @@ public:
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
     void reloadData();
 
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -93,5 +119,5 @@ public:
 
 private:
     std::vector<ExclusionRow> m_rows;
-    QHash<QString, int> m_numbers;
+    Number_Index m_numbers;
 };

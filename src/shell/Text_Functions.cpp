@@ -3,11 +3,14 @@
 #include "platform/Log.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 namespace {
 
 bool isWhiteOrLineBreak(char32_t c)
 {
+    if (c < 0x80) // the common case, without a table look-up
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
     if (c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85)
         return true;
     const auto cat = QChar::category(c);
@@ -16,6 +19,8 @@ bool isWhiteOrLineBreak(char32_t c)
 
 bool isControlOrFormat(char32_t c)
 {
+    if (c < 0x80)
+        return c < 0x20 || c == 0x7F;
     const auto cat = QChar::category(c);
     return cat == QChar::Other_Control || cat == QChar::Other_Format;
 }
@@ -152,18 +157,18 @@ QString Replace_Char_For_Valid_Number(const QString &text)
 {
     if (text.isNull())
         return QString();
-    QString out;
-    out.reserve(text.size());
+    // Built at its exact size: a list of a million numbers keeps these texts.
+    QVarLengthArray<QChar, 64> kept;
     for (const QChar c : text) {
         switch (c.unicode()) {
         case u'-': case u' ': case u'(': case u')':
         case u'.': case u',': case u'[': case u']':
             break;
         default:
-            out.append(c);
+            kept.append(c);
         }
     }
-    return Trim_Str(out);
+    return Trim_Str(QString(kept.constData(), kept.size()));
 }
 
 QString Replace_Sent_Item_and_Template_New_Line_with_Seprator(const QString &text)

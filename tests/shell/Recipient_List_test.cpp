@@ -124,3 +124,58 @@ TEST(NumberAdmission, PlusOnlyFirst)
     EXPECT_FALSE(Plus_Only_First(QStringLiteral("++123")));
     EXPECT_FALSE(Plus_Only_First(QStringLiteral("+1+2")));
 }
+
+TEST(NumberIndex, ExactTextEqualityAgainstAPlainHash)
+{
+    // Texts that pack alike must stay apart: leading zeros, "+", 20 digits.
+    Number_Index idx;
+    const QStringList distinct{"7",  "07", "007", "+7", "+07", "70", "99999999999999999999", "9999999999999999999",
+                               "+9999999999999999999", "18446744073709551615", "18446744073709551616", "abc", "7 "};
+    for (const QString &n : distinct)
+        idx.add(n);
+    for (const QString &n : distinct)
+        EXPECT_EQ(idx.count(n), 1) << n.toStdString();
+    EXPECT_EQ(idx.count(QStringLiteral("0007")), 0);
+    EXPECT_EQ(idx.count(QStringLiteral("")), 0);
+
+    // Random adds and removes (enough to grow and to shift runs back on
+    // removal), checked against QHash.
+    Number_Index big;
+    QHash<QString, int> ref;
+    quint64 x = 88172645463325252ULL;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int step = 0; step < 60000; ++step) {
+        const quint64 r = next();
+        QString n = QString::number(r % 5000);
+        if (r & 0x10000)
+            n.prepend(QLatin1Char('+'));
+        if ((r & 0x300000) == 0)
+            n.append(QLatin1Char('x')); // a text that does not pack
+        if ((r >> 40) % 3 == 0) {
+            if (ref.value(n) > 0) {
+                big.remove(n);
+                if (--ref[n] == 0)
+                    ref.remove(n);
+            }
+        } else {
+            big.add(n);
+            ++ref[n];
+        }
+        if (step % 997 == 0) {
+            for (auto it = ref.cbegin(); it != ref.cend(); ++it)
+                ASSERT_EQ(big.count(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+    for (auto it = ref.cbegin(); it != ref.cend(); ++it)
+        ASSERT_EQ(big.count(it.key()), it.value());
+    for (int i = 0; i < 5000; ++i) {
+        if (!ref.contains(QString::number(i))) {
+            ASSERT_EQ(big.count(QString::number(i)), 0);
+        }
+    }
+}
