@@ -27,6 +27,8 @@ public:
     void Send_SMS_BY_Multi_Port();
     void GSM_Chk_Port_And_Send_Msg();
     void close_all_ports();
+    // Also the composer must be empty (hides the list-only test of the base).
+    bool Blank_Msg_Chk() const;
 
     // --- members ----------------------------------------------------------------
     // The window's own engine, used by the send road to probe the chosen ports.

@@ -17,6 +17,8 @@ public:
     bool open_fails = false;
     bool answers = true;
     bool prepare_ok = true;
+    QStringList silent_paths;     // ports that do not answer the liveness check
+    QStringList unopenable_paths; // ports that cannot be taken
     std::chrono::microseconds send_time{0};
     // (number, index of this engine's send) -> (dialogue ran, status)
     std::function<std::pair<bool, QString>(const QString &, int)> reply;
@@ -25,7 +27,8 @@ public:
     {
         std::lock_guard<std::mutex> lk(m);
         opened_paths << path;
-        return open_fails ? -1 : 7;
+        current_path = path;
+        return open_fails || unopenable_paths.contains(path) ? -1 : 7;
     }
     void CloseSerialPort(int) override {}
     bool Port_Is_Open() override { return attached.load(); }
@@ -35,7 +38,11 @@ public:
         fd = 9;
     }
     void Set_Read_Timeout(double) override {}
-    bool Check_Connection(int) override { return answers; }
+    bool Check_Connection(int) override
+    {
+        std::lock_guard<std::mutex> lk(m);
+        return answers && !silent_paths.contains(current_path);
+    }
     void Close_And_Detach() override { attached = false; }
     void Set_Port_Name(const QString &path) override
     {
@@ -76,6 +83,7 @@ public:
     std::atomic<bool> text_mode{false};
     QString port_name;
     QString last_smsc;
+    QString current_path;
 
 private:
     bool Send(const QString &number, const QString &message, const QString &smsc, QString &status)

@@ -1,0 +1,353 @@
+#include "modem_sending/SMS_Sending.h"
+
+#include "modem_engine/MFCSMS.h"
+#include "modem_sending/Send_Engine.h"
+#include "modem_sending/Send_Run_Model.h"
+#include "platform/Clock.h"
+#include "records/Export_Dialogs.h"
+#include "shell/Engine_Table.h"
+#include "shell/Globals.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/PleaseWait_Modeless.h"
+#include "shell/Shared_Functions.h"
+#include "shell/Text_Functions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+
+SMS_Sending *SMS_Sending_var = nullptr;
+
+namespace {
+SMS_Sending::Engines_Provider &Provider()
+{
+    static SMS_Sending::Engines_Provider p;
+    return p;
+}
+} // namespace
+
+void SMS_Sending::Set_Engines_Provider(Engines_Provider provider) { Provider() = std::move(provider); }
+
+SMS_Sending *SMS_Sending::defaultInstance()
+{
+    if (!SMS_Sending_var)
+        SMS_Sending_var = new SMS_Sending(GSM_App_wnd);
+    return SMS_Sending_var;
+}
+
+SMS_Sending::SMS_Sending(QWidget *parent) : platform::ModalDialog(parent)
+{
+    setObjectName(QStringLiteral("SMS_Sending"));
+    setWindowTitle(QStringLiteral("Sending Messages, Please wait..."));
+    resize(900, 560);
+    auto *layout = new QVBoxLayout(this);
+    _send_status_label = new QLabel(this);
+    _send_status_label->setObjectName(QStringLiteral("_send_status_label"));
+    QFont bold = _send_status_label->font();
+    bold.setBold(true);
+    _send_status_label->setFont(bold);
+    _plz_wait_msg = new QLabel(this);
+    _plz_wait_msg->setObjectName(QStringLiteral("_plz_wait_msg"));
+    _plz_wait_msg->setWordWrap(true);
+    layout->addWidget(_send_status_label);
+    layout->addWidget(_plz_wait_msg);
+
+    m_model = new Send_Run_Model(this);
+    List_View = new QTableView(this);
+    List_View->setObjectName(QStringLiteral("List_View"));
+    List_View->setModel(m_model);
+    List_View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List_View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List_View->horizontalHeader()->setStretchLastSection(true);
+    List_View->verticalHeader()->setDefaultSectionSize(List_View->fontMetrics().height() + 6);
+    QFont headerFont = List_View->horizontalHeader()->font();
+    headerFont.setBold(true);
+    headerFont.setPointSize(12);
+    List_View->horizontalHeader()->setFont(headerFont);
+    layout->addWidget(List_View, 1);
+
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(tr("Total:"), this));
+    _tot_msg_cnt = new QLabel(this);
+    _tot_msg_cnt->setObjectName(QStringLiteral("_tot_msg_cnt"));
+    counts->addWidget(_tot_msg_cnt);
+    counts->addSpacing(20);
+    _current_send_msg = new QLabel(this);
+    _current_send_msg->setObjectName(QStringLiteral("_current_send_msg"));
+    counts->addWidget(_current_send_msg);
+    counts->addStretch();
+    _pause_timer = new QLabel(this);
+    _pause_timer->setObjectName(QStringLiteral("_pause_timer"));
+    counts->addWidget(_pause_timer);
+    layout->addLayout(counts);
+
+    m_SMS_Prg_1 = new QProgressBar(this);
+    m_SMS_Prg_1->setObjectName(QStringLiteral("m_SMS_Prg_1"));
+    m_SMS_Prg_2 = new QProgressBar(this);
+    m_SMS_Prg_2->setObjectName(QStringLiteral("m_SMS_Prg_2"));
+    m_SMS_Prg_2->setTextVisible(false);
+    layout->addWidget(m_SMS_Prg_1);
+    layout->addWidget(m_SMS_Prg_2);
+
+    auto *buttons = new QHBoxLayout;
+    _export_btn = new QPushButton(tr("Export"), this);
+    _export_btn->setObjectName(QStringLiteral("_export_btn"));
+    _stop_btn = new QPushButton(tr("Stop"), this);
+    _stop_btn->setObjectName(QStringLiteral("_stop_btn"));
+    _close_btn = new QPushButton(tr("Close"), this);
+    _close_btn->setObjectName(QStringLiteral("_close_btn"));
+    for (QPushButton *b : {_export_btn, _stop_btn, _close_btn})
+        b->setAutoDefault(false);
+    buttons->addWidget(_export_btn);
+    buttons->addStretch();
+    buttons->addWidget(_stop_btn);
+    buttons->addWidget(_close_btn);
+    layout->addLayout(buttons);
+    connect(_stop_btn, &QPushButton::clicked, this, [this] { Stop_Btn(); });
+    connect(_close_btn, &QPushButton::clicked, this, [this] { CancelPressed(); });
+    connect(_export_btn, &QPushButton::clicked, this, [this] { Export_Btn(); });
+
+    plz_wait_Window = new PleaseWait_Modeless(this);
+    Export_Opt_Wnd = new Export_Option(this);
+    Status_Export_Opt_Wnd = new Status_Export_Option(this);
+    Open_Export_Files = new Open_Export_Log(this);
+
+    connect(m_model, &Send_Run_Model::stateRefreshed, this, [this] { Refresh(); });
+    connect(m_model, &Send_Run_Model::closeRequested, this, [this] { Close_Sending_Window(); });
+    connect(&m_progress_timer, &QTimer::timeout, this, [this] {
+        if (m_run)
+            m_run->Progress_Tick();
+    });
+
+    Status_Export_Option::Set_Statuses_Source(0, [] {
+        QStringList statuses;
+        if (SMS_Sending_var)
+            for (const SendRunRow &r : SMS_Sending_var->List_data_Object())
+                statuses << r.Status;
+        return statuses;
+    });
+    if (!SMS_Sending_var)
+        SMS_Sending_var = this;
+}
+
+SMS_Sending::~SMS_Sending()
+{
+    if (m_run) {
+        m_run->Shutdown();
+        m_model->Set_Run(nullptr);
+    }
+    if (SMS_Sending_var == this)
+        SMS_Sending_var = nullptr;
+}
+
+Send_Run_Options SMS_Sending::Snapshot_Options() const
+{
+    Send_Run_Options o;
+    Gsm_Ombrix_Wnd *w = GSM_App_wnd;
+    if (!w)
+        return o;
+    const QList<RecipientRow> rows = w->nsListDataObject()->rows();
+    o.recipients.reserve(rows.size());
+    for (const RecipientRow &r : rows)
+        o.recipients.append({r.Number, r.Message});
+    o.skip_duplicates = Ombrix_Main_Wnd::Is_On(w->_Skip_Duplicate_Chk);
+    o.exclusion = Ombrix_Main_Wnd::Is_On(w->_Exclusion_Chk);
+    if (ExclusionList *ex = w->nsExclusionListDataObject())
+        for (int i = 0; i < ex->count(); ++i)
+            o.exclusion_numbers.insert(ex->at(i).Number);
+    o.delayed = Ombrix_Main_Wnd::Is_On(w->_Delayed_Delivry_Chk);
+    o.delay_count_text = w->_delayed_msg_count_combo->currentText();
+    o.delay_time_text = w->_delayed_time_combo->currentText();
+    o.unicode = Ombrix_Main_Wnd::Is_On(w->_Unicode_SMS_Chk);
+    o.flash = w->_Msg_TypeComboBox->currentText() == QLatin1String("Notification");
+    o.save_sent_items = Ombrix_Main_Wnd::Is_On(w->_Save_Sent_Item_Chk);
+    o.save_templates = Ombrix_Main_Wnd::Is_On(w->_Save_Templates_Chk);
+    {
+        std::lock_guard<std::mutex> lk(port_det_mutex);
+        o.sel_port_bsd_str = sel_port_bsd_str;
+    }
+    for (int i = 0; i < w->_cb_ports_ComboBox_Sending->count(); ++i)
+        o.sending_ports << w->_cb_ports_ComboBox_Sending->itemText(i);
+    o.sending_choice = w->_cb_ports_ComboBox_Sending->currentText();
+    for (const QString &p : o.sending_ports)
+        if (p != QLatin1String("All Device"))
+            o.port_settings.insert(p, {MFCSMS::Get_Sel_Port_Details(p, QStringLiteral("SMSMode")),
+                                       MFCSMS::Get_Sel_Port_Details(p, QStringLiteral("UseCusSMSC")),
+                                       MFCSMS::Get_Sel_Port_Details(p, QStringLiteral("CusSMSC")),
+                                       MFCSMS::Get_Sel_Port_Details(p, QStringLiteral("SMS_CAPABLE"))});
+    o.sent_item_path = Sent_Item_Path;
+    o.templates_path = Templates_Path;
+    return o;
+}
+
+void SMS_Sending::Wait_For_Threads()
+{
+    // A run thread may wait for a box on this thread: keep serving events.
+    while (m_run && !m_run->Threads_Done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    if (m_run)
+        m_run->Shutdown();
+}
+
+void SMS_Sending::Open_SMS_Sending_Dialog()
+{
+    try {
+        if (m_run) {
+            Wait_For_Threads();
+            m_model->Set_Run(nullptr);
+            m_run.reset();
+        }
+        Send_Run_Options options = Snapshot_Options();
+        if (options.save_sent_items || options.save_templates)
+            Check_Path_And_Create_Files();
+
+        std::vector<Send_Engine *> engines;
+        if (Provider()) {
+            engines = Provider()();
+        } else {
+            m_adapters.clear();
+            for (const auto &e : mfc_sms_obj_arr) {
+                m_adapters.push_back(e ? std::make_unique<MFCSMS_Send_Engine>(*e) : nullptr);
+                engines.push_back(m_adapters.back().get());
+            }
+        }
+        m_run = std::make_unique<Send_Run>(std::move(options), engines, m_model);
+        m_model->Set_Run(m_run.get());
+        m_sheet = false;
+        Refresh();
+        if (GSM_App_wnd)
+            GSM_App_wnd->Reload_Table();
+        m_progress_timer.start(std::max(1, platform::Clock::scaledMs(500)));
+        m_run->Start();
+
+        // One second for the loader to begin, without freezing the window.
+        QEventLoop pause;
+        QTimer::singleShot(std::max(0, platform::Clock::scaledMs(1000)), &pause, &QEventLoop::quit);
+        pause.exec();
+
+        if (Stop_SMS_Sending_Now.load() != 1)
+            platform::runModal(*this);
+        hide();
+        Wait_For_Threads();
+        m_progress_timer.stop();
+        m_model->Flush();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QStringLiteral("sms sending window exception \n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SMS_Sending::Refresh()
+{
+    if (!m_run)
+        return;
+    const Send_Run_View v = m_run->View();
+    _send_status_label->setText(v.status_label);
+    _plz_wait_msg->setText(v.plz_wait_msg);
+    setWindowTitle(v.title);
+    _tot_msg_cnt->setText(QString::number(v.list_count));
+    _current_send_msg->setText(v.count_text);
+    _current_send_msg->setVisible(v.count_visible);
+    _pause_timer->setText(v.pause_text);
+    m_SMS_Prg_1->setRange(0, std::max(v.bar1_max, v.phase == Send_Phase::Finished ? v.row_count : 0));
+    m_SMS_Prg_1->setValue(v.bar1_value);
+    m_SMS_Prg_2->setRange(0, 100);
+    m_SMS_Prg_2->setValue(v.bar2_value);
+    m_SMS_Prg_2->setVisible(v.bar2_visible);
+    _stop_btn->setVisible(v.stop_visible);
+    _stop_btn->setEnabled(v.stop_enabled);
+    _close_btn->setEnabled(v.close_enabled);
+    _export_btn->setVisible(v.export_visible);
+    _export_btn->setEnabled(v.export_visible);
+    if (v.sheet_shown != m_sheet) {
+        m_sheet = v.sheet_shown;
+        if (m_sheet)
+            Show_Create_Modeless();
+        else
+            Hide_Destroy_Modeless();
+    }
+    if (v.phase == Send_Phase::Finished)
+        m_progress_timer.stop();
+}
+
+void SMS_Sending::Stop_Btn()
+{
+    try {
+        if (m_run)
+            m_run->Stop_Btn();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
+}
+
+void SMS_Sending::CancelPressed()
+{
+    try {
+        if (!m_run || m_run->CancelPressed())
+            Close_Sending_Window();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
+}
+
+void SMS_Sending::Close_Sending_Window()
+{
+    if (isVisible())
+        done(0);
+    hide();
+}
+
+void SMS_Sending::Show_Create_Modeless() { plz_wait_Window->Begin_Sheet(); }
+
+void SMS_Sending::Hide_Destroy_Modeless()
+{
+    Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
+    plz_wait_Window->End_Sheet();
+}
+
+std::vector<SendRunRow> SMS_Sending::List_data_Object() const
+{
+    return m_run ? m_run->Rows() : std::vector<SendRunRow>();
+}
+
+void SMS_Sending::Export_Btn()
+{
+    QMetaObject::invokeMethod(this, [this] { Export_Items_Th(); }, Qt::QueuedConnection);
+}
+
+void SMS_Sending::Export_Items_Th()
+{
+    try {
+        Export_Item_Function();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
+}
+
+void SMS_Sending::Export_Item_Function()
+{
+    Export_Request r;
+    r.kind = Export_Kind::Run_Statuses;
+    for (const SendRunRow &row : List_data_Object())
+        r.rows.append({row.Number, row.Message, QString(), row.Status, row.Current_Status});
+    r.ask_filter = true;
+    r.list_source = 0;
+    r.empty_message = QStringLiteral("Sent items list is empty.");
+    r.window = this;
+    r.focus_table = [this] { List_View->setFocus(); };
+    r.show_wait = [this] { Show_Create_Modeless(); };
+    r.hide_wait = [this] { Hide_Destroy_Modeless(); };
+    Run_Export_Frame(r, *Export_Opt_Wnd, Status_Export_Opt_Wnd, *Open_Export_Files);
+}

@@ -1,0 +1,228 @@
+// The modem window's send road and the run window, on the started
+// application with the scripted UI and stand-in engines.
+#include "modem_sending/SMS_Sending.h"
+#include "modem_sending/Send_Road.h"
+#include "modem_sending/Send_Run.h"
+#include "modem_sending/Stand_In_Engine.h"
+#include "platform/Clock.h"
+#include "shell/Globals.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/Ombrix_Application.h"
+#include "support/ScriptedModal.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDataFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kWizard = "Please use USB Modem Connection Wizard for finding device or establishing connection.";
+
+QStringList Items(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+class SendRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gsm_and_none = 0;
+        Stop_SMS_Sending_Now = 0;
+        app = std::make_unique<Ombrix_Application>();
+        ASSERT_TRUE(app->start());
+        gsm_and_none = 1;
+        for (int i = 0; i < 32; ++i)
+            slotEngines.push_back(std::make_unique<Stand_In_Engine>());
+        SMS_Sending::Set_Engines_Provider([this] {
+            std::vector<Send_Engine *> v;
+            for (auto &e : slotEngines)
+                v.push_back(e.get());
+            return v;
+        });
+        Set_Send_Road_Probe_Engine(&probe);
+    }
+    void TearDown() override
+    {
+        Set_Send_Road_Probe_Engine(nullptr);
+        SMS_Sending::Set_Engines_Provider(nullptr);
+        {
+            std::lock_guard<std::mutex> lk(port_det_mutex);
+            port_val_str_array.clear();
+            port_det_str_array.clear();
+            sel_port_bsd_str.clear();
+        }
+        app.reset();
+        gsm_and_none = 0;
+        Stop_SMS_Sending_Now = 0;
+    }
+    Gsm_Ombrix_Wnd &gsm() { return app->gsmWindow; }
+
+    void Accept_Ports(const QStringList &paths)
+    {
+        std::lock_guard<std::mutex> lk(port_det_mutex);
+        port_val_str_array = paths;
+        port_det_str_array.clear();
+        int n = 0;
+        for (const QString &p : paths) {
+            auto r = std::make_shared<PortRecord>();
+            r->set("PORT_DETAL", p);
+            r->set("Model", QString("E%1").arg(173 + n));
+            r->set("COM_PORT", p.mid(5));
+            r->set("SMSMode", "PDU Mode");
+            r->set("UseCusSMSC", "N");
+            r->set("CusSMSC", "");
+            r->set("SMS_CAPABLE", "Detected");
+            port_det_str_array << r;
+            ++n;
+        }
+        if (paths.size() >= 2)
+            port_val_str_array << "All Device";
+        sel_port_bsd_str = paths.value(paths.size() - 1);
+        gsm()._cb_ports_ComboBox->clear();
+        gsm()._cb_ports_ComboBox->addItems(port_val_str_array);
+        gsm()._cb_ports_ComboBox->setCurrentIndex(gsm()._cb_ports_ComboBox->count() - 1);
+    }
+    void Add_Rows(const QStringList &numbers, const QString &message = "Hello")
+    {
+        for (const QString &n : numbers)
+            gsm().Create_Num_Msg_List(n, message);
+        gsm().Reload_Table();
+    }
+    // The run window's script: wait for the closing message, then Close.
+    std::unique_ptr<testsupport::ScriptedModal> Run_To_End()
+    {
+        return std::make_unique<testsupport::ScriptedModal>("SMS_Sending", [this](QDialog &d) {
+            auto &w = static_cast<SMS_Sending &>(d);
+            while (!w.Current_Run() || w.Current_Run()->Closing_Message().isEmpty() ||
+                   !w.Current_Run()->Threads_Done())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents();
+            finishLabel = w._send_status_label->text();
+            exportShown = w._export_btn->isVisibleTo(&w);
+            testsupport::pressButton(w, "_close_btn");
+        });
+    }
+
+    platform::ClockScale fast{0.001};
+    testsupport::TempDataFolder tmp;
+    testsupport::ScriptedUi ui;
+    std::unique_ptr<Ombrix_Application> app;
+    Stand_In_Engine probe;
+    std::vector<std::unique_ptr<Stand_In_Engine>> slotEngines;
+    QString finishLabel;
+    bool exportShown = false;
+};
+
+} // namespace
+
+TEST_F(SendRoadTest, ChecksInOrderWithTheirTexts)
+{
+    gsm().Send_SMS_Btn();
+    Accept_Ports({"/dev/ttyUSB0"});
+    gsm()._cb_ports_ComboBox->setCurrentIndex(-1);
+    gsm().Send_SMS_Btn();
+    gsm()._cb_ports_ComboBox->setCurrentIndex(0);
+    gsm()._numberEdit->setText("123");
+    gsm().Send_SMS_Btn(); // typed number comes before the empty list
+    gsm()._numberEdit->clear();
+    gsm().Send_SMS_Btn();
+    Add_Rows({"111"});
+    gsm()._Delayed_Delivry_Chk->setChecked(true);
+    gsm()._delayed_msg_count_combo->setCurrentIndex(-1);
+    gsm().Send_SMS_Btn();
+    EXPECT_EQ(ui.informations(),
+              (QStringList{"\nEither USB Modem is not connected properly or No USB Modem is selected.\n\n" + kWizard,
+                           "\nPlease select a device for sms sending.", "\nPlease insert entered number to the list.",
+                           "\nPhone numbers-Messages list is empty.",
+                           "\nNo values have been selected in 'Delayed Delivery Options'."}));
+    EXPECT_TRUE(probe.opened().isEmpty());
+}
+
+TEST_F(SendRoadTest, BlankMessagesAskAndNoEndsTheSend)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"111", "222"}, "");
+    gsm()._messageEdit->clear();
+    ui.queueAnswer(false);
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().first().startsWith("\nYou have composed no text message yet"));
+    EXPECT_TRUE(probe.opened().isEmpty());
+}
+
+TEST_F(SendRoadTest, SilentSinglePortOpensNoRun)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"111"});
+    probe.silent_paths << "/dev/ttyUSB0";
+    testsupport::ScriptedModal window("SMS_Sending", [](QDialog &d) { d.done(0); });
+    gsm().Send_SMS_Btn();
+    EXPECT_EQ(ui.informations(),
+              QStringList{"\nE173 Device connected on ttyUSB0 \nDevice is not connected properly or Device is not "
+                          "functioning.\n\n" + kWizard});
+    EXPECT_EQ(window.runs(), 0);
+    EXPECT_EQ(gsm()._cb_ports_ComboBox_Sending->count(), 0);
+    EXPECT_FALSE(probe.attached.load()) << "the probe leaves no port open";
+}
+
+TEST_F(SendRoadTest, AllDeviceWithASilentPortAsksThenSendsThroughTheOthers)
+{
+    Accept_Ports({"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"});
+    probe.silent_paths << "/dev/ttyUSB1";
+    Add_Rows({"100", "200", "300", "400", "500", "600"});
+    for (auto &e : slotEngines)
+        e->send_time = std::chrono::milliseconds(3);
+    ui.queueAnswer(true);
+    auto window = Run_To_End();
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window->runs(), 1);
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(ui.questions().first(),
+              "E174 Device connected on ttyUSB1 \n\nDevice not connected properly or Device is not functioning.\n\n" +
+                  kWizard + "\n\nOR\n\nDo you want to continue sending process with other connected device?");
+    EXPECT_EQ(Items(gsm()._cb_ports_ComboBox_Sending), (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB2", "All Device"}));
+    EXPECT_EQ(gsm()._cb_ports_ComboBox_Sending->currentText(), "All Device");
+    QHash<QString, int> sends;
+    for (auto &e : slotEngines)
+        for (const QString &n : e->sent())
+            ++sends[n];
+    EXPECT_EQ(sends.size(), 6);
+    for (int c : sends)
+        EXPECT_EQ(c, 1);
+    EXPECT_TRUE(slotEngines[2]->sent().isEmpty() || slotEngines[1]->sent().isEmpty());
+    EXPECT_EQ(finishLabel, "Finish.");
+    EXPECT_TRUE(exportShown);
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+    const auto rows = SMS_Sending_var->List_data_Object();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].Number, "600") << "the run keeps the list's order, newest first";
+}
+
+TEST_F(SendRoadTest, AllDeviceWhereNoPortAnswers)
+{
+    Accept_Ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    probe.unopenable_paths << "/dev/ttyUSB0";
+    probe.silent_paths << "/dev/ttyUSB1";
+    Add_Rows({"100"});
+    testsupport::ScriptedModal window("SMS_Sending", [](QDialog &d) { d.done(0); });
+    gsm().Send_SMS_Btn();
+    EXPECT_EQ(window.runs(), 0);
+    EXPECT_EQ(ui.informations(),
+              QStringList{"\nE173 Device connected on ttyUSB0 \nE174 Device connected on ttyUSB1 \n\n All Device not "
+                          "connected properly or Device is not functioning.\n\n" + kWizard});
+}
