@@ -5,11 +5,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <chrono>
 
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "shell/PleaseWait_Modeless.h"
 
 void On_Main(const std::function<void()> &fn)
 {
@@ -43,24 +43,19 @@ void Wait_Until(const std::function<bool()> &done)
 
 QDialog *Make_Please_Wait_Window(QWidget *owner)
 {
-    auto *d = new QDialog(owner, Qt::Sheet | Qt::FramelessWindowHint);
-    d->setObjectName(QStringLiteral("plz_wait_Window"));
-    d->setWindowModality(Qt::WindowModal);
-    auto *lay = new QVBoxLayout(d);
-    lay->addWidget(Plain_Label(QStringLiteral("Please wait..."), d));
-    return d;
+    return new PleaseWait_Modeless(owner);
 }
 
 void Show_Sheet(QDialog *sheet)
 {
-    if (sheet && !sheet->isVisible())
-        sheet->open();
+    if (auto *w = qobject_cast<PleaseWait_Modeless *>(sheet); w && !w->isVisible())
+        w->Begin_Sheet();
 }
 
 void Hide_Sheet(QDialog *sheet)
 {
-    if (sheet && sheet->isVisible())
-        sheet->hide();
+    if (auto *w = qobject_cast<PleaseWait_Modeless *>(sheet); w && w->isVisible())
+        w->End_Sheet();
 }
 
 void Style_As_Link(QPushButton *button, int pointSize, bool centred)

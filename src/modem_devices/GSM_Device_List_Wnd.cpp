@@ -24,6 +24,7 @@
 #include "modem_devices/Test_Report.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "records/Export_Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/SetObjEnabled.h"
 #include "shell/Shared_Functions.h"
@@ -280,6 +281,7 @@ void GSM_Device_List_Wnd::Build_Window()
     connect(_Cancel_Btn, &QPushButton::clicked, this, [this] { ContinueOfflinePressed(); });
 
     plz_wait_Window = Make_Please_Wait_Window(this);
+    Open_Export_Files = new Open_Export_Log(this);
     _def_smsc_edit->setEnabled(true);
     _cus_smsc_edit->setEnabled(false);
     retry_btn->show();

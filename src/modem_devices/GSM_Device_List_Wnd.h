@@ -31,6 +31,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QWidget;
+class Open_Export_Log;
 class Record_Table_Model;
 
 class GSM_Device_List_Wnd : public platform::ModalDialog, public Modem_Discovery_Target {
@@ -137,7 +138,7 @@ public:
     int Automate_Wnd_Open = 0;
     int PDU_TEXT_MODE_SEL = 0;
     QPointer<QDialog> plz_wait_Window;
-    QDialog *Open_Export_Files = nullptr; // the open-exported-file box, when the records subsystem provides one
+    Open_Export_Log *Open_Export_Files = nullptr; // the open-exported-file box
 
     QProgressBar *_Progress = nullptr;
     QLineEdit *_comport_edit = nullptr, *_port_det_edit = nullptr;

@@ -294,7 +294,13 @@ TEST_F(DeviceWindows, ReportIsSavedAsUtf16PiecesAndReplacesAnOldFile)
         old.write("old contents that must go");
     }
     ui.queueSavePath(path);
+    int asked = 0;
+    ScriptedModal open(QStringLiteral("Open_Export_Log"), [&](QDialog &d) {
+        ++asked;
+        d.done(0);
+    });
     w.Save_SMS_Report_Pressed();
+    EXPECT_EQ(asked, 1); // the open-the-file question follows the write
     EXPECT_EQ(Export_File_Path, path + ".txt");
     QFile f(path + ".txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -312,6 +318,7 @@ TEST_F(DeviceWindows, ReportIsSavedAsUtf16PiecesAndReplacesAnOldFile)
     ui.queueSavePath(dir.filePath(QStringLiteral("missing/r.txt")));
     w.Save_SMS_Report_Pressed();
     EXPECT_EQ(Infos(ui), QStringList{QStringLiteral("Error in file accessing.")});
+    EXPECT_EQ(asked, 1); // no question after a failed write
 }
 
 TEST_F(DeviceWindows, ConnectionStepsEndCodes)
