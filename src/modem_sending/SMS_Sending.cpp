@@ -144,6 +144,11 @@ SMS_Sending::SMS_Sending(QWidget *parent) : platform::ModalDialog(parent)
 SMS_Sending::~SMS_Sending()
 {
     if (m_run) {
+        if (!m_run->Threads_Done()) {
+            m_run->Abandon();
+            Cancel_Pending_Message_Boxes();
+            Wait_For_Threads();
+        }
         m_run->Shutdown();
         m_model->Set_Run(nullptr);
     }

@@ -891,6 +891,17 @@ void Send_Run::Shutdown()
         m_finisher.join();
 }
 
+void Send_Run::Abandon()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        if (!m_finished_done && m_threads_live.load() > 0)
+            Request_Stop_Locked();
+        m_cv.notify_all();
+    }
+    m_silent.store(true);
+}
+
 void Send_Run::Wait_Finished()
 {
     std::unique_lock<std::mutex> lk(m_lock);

@@ -150,6 +150,9 @@ public:
     // thread. Threads blocked on a message box need the main thread's event
     // loop: call Threads_Done() while processing events first.
     void Shutdown();
+    // For the way out: raises the stop of a run still going and silences the
+    // observer, so no thread starts another box; joins nothing.
+    void Abandon();
     bool Threads_Done() const { return m_threads_live.load() == 0; }
     // Blocks until the run has finished (its closing message shown) - tests.
     void Wait_Finished();

@@ -1,0 +1,202 @@
+// End to end on simulated modems (pseudo-terminals): the Send button, the
+// probe with the window's own engine, the run through the slot engines.
+#include "modem_engine/MFCSMS.h"
+#include "modem_sending/SMS_Sending.h"
+#include "modem_sending/Send_Run.h"
+#include "platform/Clock.h"
+#include "shell/Engine_Table.h"
+#include "shell/Globals.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/Ombrix_Application.h"
+#include "support/ScriptedModal.h"
+#include "support/ScriptedUi.h"
+#include "support/SimModem.h"
+#include "support/TempDataFolder.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using testsupport::SimModem;
+
+class SendModemsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gsm_and_none = 0;
+        Stop_SMS_Sending_Now = 0;
+        app = std::make_unique<Ombrix_Application>();
+        ASSERT_TRUE(app->start());
+        gsm_and_none = 1;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        {
+            std::lock_guard<std::mutex> lk(port_det_mutex);
+            port_val_str_array.clear();
+            port_det_str_array.clear();
+            sel_port_bsd_str.clear();
+        }
+        gsm_and_none = 0;
+        Stop_SMS_Sending_Now = 0;
+    }
+    Gsm_Ombrix_Wnd &gsm() { return app->gsmWindow; }
+
+    void Make_Modems(int n, const QStringList &modes)
+    {
+        std::lock_guard<std::mutex> lk(port_det_mutex);
+        port_val_str_array.clear();
+        port_det_str_array.clear();
+        for (int i = 0; i < n; ++i) {
+            sims.push_back(std::make_unique<SimModem>());
+            const QString p = sims.back()->path();
+            auto r = std::make_shared<PortRecord>();
+            r->set("PORT_DETAL", p);
+            r->set("Model", "SIM800");
+            r->set("COM_PORT", QString("modem%1").arg(i));
+            r->set("SMSMode", modes.value(i));
+            r->set("UseCusSMSC", "N");
+            r->set("CusSMSC", "");
+            r->set("SMS_CAPABLE", "Detected");
+            port_det_str_array << r;
+            port_val_str_array << p;
+        }
+        if (n >= 2)
+            port_val_str_array << "All Device";
+        sel_port_bsd_str = sims.back()->path();
+        gsm()._cb_ports_ComboBox->clear();
+        gsm()._cb_ports_ComboBox->addItems(port_val_str_array);
+        gsm()._cb_ports_ComboBox->setCurrentIndex(gsm()._cb_ports_ComboBox->count() - 1);
+    }
+    void Add_Rows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            gsm().Create_Num_Msg_List(QString::number(4915100000 + i), QString("Message %1").arg(i));
+        gsm().Reload_Table();
+    }
+    // Sends and runs the window to its end; returns the run's rows.
+    std::vector<SendRunRow> Send()
+    {
+        std::vector<SendRunRow> rows;
+        testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
+            auto &w = static_cast<SMS_Sending &>(d);
+            while (!w.Current_Run() || w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            rows = w.List_data_Object();
+            testsupport::pressButton(w, "_close_btn");
+        });
+        gsm().Send_SMS_Btn();
+        runs = window.runs();
+        return rows;
+    }
+    // Numbers of the text-mode sends each modem got.
+    QStringList Text_Numbers(const SimModem &sim) const
+    {
+        QStringList out;
+        static const QRegularExpression re("^AT\\+CMGS=\"([^\"]*)\"");
+        for (const QString &c : sim.commands()) {
+            const auto m = re.match(c);
+            if (m.hasMatch())
+                out << m.captured(1);
+        }
+        return out;
+    }
+    void Expect_Ports_Closed()
+    {
+        for (const auto &e : mfc_sms_obj_arr)
+            if (e)
+                EXPECT_FALSE(e->port && e->port->isOpen());
+        EXPECT_FALSE(gsm().mfc_sms_obj && gsm().mfc_sms_obj->port && gsm().mfc_sms_obj->port->isOpen());
+    }
+
+    platform::ClockScale fast{0.01};
+    testsupport::TempDataFolder tmp;
+    testsupport::ScriptedUi ui;
+    std::unique_ptr<Ombrix_Application> app;
+    std::vector<std::unique_ptr<SimModem>> sims;
+    int runs = 0;
+};
+
+} // namespace
+
+TEST_F(SendModemsTest, TwoModemsEachNumberReachesOneModemOnce)
+{
+    Make_Modems(2, {"Text Mode", "Text Mode"});
+    Add_Rows(6);
+    const auto rows = Send();
+    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(rows.size(), 6u);
+    QHash<QString, int> reached;
+    for (const auto &sim : sims)
+        for (const QString &n : Text_Numbers(*sim))
+            ++reached[n];
+    EXPECT_EQ(reached.size(), 6);
+    for (int c : reached)
+        EXPECT_EQ(c, 1);
+    for (const auto &r : rows) {
+        EXPECT_EQ(r.Status, "Message sent successfully.") << r.Number.toStdString();
+        EXPECT_EQ(r.Current_Status, "Done (" + r.Use_Port + ")");
+    }
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+    EXPECT_EQ(ui.informations().count("\nSMS Sending process is finished."), 1);
+    Expect_Ports_Closed();
+}
+
+TEST_F(SendModemsTest, ThreeModemsOneHangsUpMidRun)
+{
+    Make_Modems(3, {"PDU Mode", "PDU Mode", "PDU Mode"});
+    sims[1]->hangUpAtBody(2);
+    Add_Rows(9);
+    const auto rows = Send();
+    ASSERT_EQ(rows.size(), 9u);
+    int errors = 0, sent = 0;
+    for (const auto &r : rows) {
+        if (r.Status == "Message sent successfully.")
+            ++sent;
+        else {
+            ++errors;
+            EXPECT_EQ(r.Use_Port, sims[1]->path()) << r.Status.toStdString();
+        }
+    }
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(sent + errors, 9);
+    EXPECT_EQ(sims[0]->sendCount() + sims[2]->sendCount(), sent);
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+    Expect_Ports_Closed();
+}
+
+TEST_F(SendModemsTest, SilentModemIsNamedAndTheOthersSend)
+{
+    Make_Modems(3, {"Text Mode", "Text Mode", "Text Mode"});
+    sims[2]->setSilent(true);
+    Add_Rows(4);
+    ui.queueAnswer(true);
+    const auto rows = Send();
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().first().startsWith("SIM800 Device connected on modem2 \n\nDevice not connected properly"));
+    EXPECT_EQ(gsm()._cb_ports_ComboBox_Sending->count(), 3);
+    EXPECT_TRUE(Text_Numbers(*sims[2]).isEmpty());
+    EXPECT_EQ(Text_Numbers(*sims[0]).size() + Text_Numbers(*sims[1]).size(), 4);
+    Expect_Ports_Closed();
+}
+
+TEST_F(SendModemsTest, PortWithUnknownModeGetsNoWorker)
+{
+    Make_Modems(2, {"", "Text Mode"});
+    Add_Rows(3);
+    const auto rows = Send();
+    EXPECT_TRUE(ui.informations().contains("\n" + sims[0]->path() +
+                                           "\nSelected device is not working properly.Could not initialize device.\n"));
+    EXPECT_EQ(sims[0]->sendCount(), 0);
+    EXPECT_EQ(Text_Numbers(*sims[1]).size(), 3);
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+}
