@@ -112,9 +112,11 @@ protected:
     }
     void Expect_Ports_Closed()
     {
-        for (const auto &e : mfc_sms_obj_arr)
-            if (e)
+        for (const auto &e : mfc_sms_obj_arr) {
+            if (e) {
                 EXPECT_FALSE(e->port && e->port->isOpen());
+            }
+        }
         EXPECT_FALSE(gsm().mfc_sms_obj && gsm().mfc_sms_obj->port && gsm().mfc_sms_obj->port->isOpen());
     }
 
@@ -158,18 +160,22 @@ TEST_F(SendModemsTest, ThreeModemsOneHangsUpMidRun)
     Add_Rows(9);
     const auto rows = Send();
     ASSERT_EQ(rows.size(), 9u);
-    int errors = 0, sent = 0;
+    QHash<QString, int> sentBy;
+    int errors = 0;
     for (const auto &r : rows) {
-        if (r.Status == "Message sent successfully.")
-            ++sent;
-        else {
+        if (r.Status == "Message sent successfully.") {
+            ++sentBy[r.Use_Port];
+        } else {
             ++errors;
             EXPECT_EQ(r.Use_Port, sims[1]->path()) << r.Status.toStdString();
+            EXPECT_EQ(r.Status, "Device Connection Error!");
         }
     }
-    EXPECT_GE(errors, 1);
-    EXPECT_EQ(sent + errors, 9);
-    EXPECT_EQ(sims[0]->sendCount() + sims[2]->sendCount(), sent);
+    EXPECT_EQ(errors, 1) << "the hung-up modem's worker ends after that row";
+    EXPECT_EQ(sentBy.value(sims[1]->path()), 1);
+    EXPECT_EQ(sentBy.value(sims[0]->path()), sims[0]->sendCount());
+    EXPECT_EQ(sentBy.value(sims[2]->path()), sims[2]->sendCount());
+    EXPECT_EQ(sentBy.value(sims[0]->path()) + sentBy.value(sims[2]->path()), 7) << "the others send the rest";
     EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
     Expect_Ports_Closed();
 }
