@@ -156,6 +156,7 @@ void OmbrixAppDelegate::Exit_App()
         if (!Show_YES_NO_MessageBox(QStringLiteral("\nDo you really want to exit from 'QOVA Ombrix for USB Modems'?")))
             return;
         // Running work stops after its current row and closes its ports.
+        Stop_Modem_SRCH = 1;
         Stop_All_Work(kExitWaitMs);
         Kill_ADB_Server();
         if (g_terminate)

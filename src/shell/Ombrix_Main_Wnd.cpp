@@ -161,7 +161,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
 
     // Device row: tickers, connection button, device combo.
     auto *devices = new QHBoxLayout;
-    _NO_Device_Ticker = linkButton(QStringLiteral("No USB Modem is selected."), central);
+    _NO_Device_Ticker = linkButton(tr("Find a device"), central);
     _NO_Device_Ticker->setObjectName(QStringLiteral("_NO_Device_Ticker"));
     _Device_Name_Ticker = linkButton(QStringLiteral("No USB Modem is selected."), central);
     _Device_Name_Ticker->setObjectName(QStringLiteral("_Device_Name_Ticker"));

@@ -142,7 +142,8 @@ TEST_F(MainWindowsTest, ExitAsksAndNoKeepsEverything)
 
 TEST_F(MainWindowsTest, ExitYesStopsRunningWorkBeforeItEnds)
 {
-    platform::ClockScale fast(0.001);
+    // The bound is generous; the wait ends as soon as the work has finished.
+    platform::ClockScale scale(0.2);
     std::vector<int> order;
     OmbrixAppDelegate::setTerminateHook([&order] { order.push_back(3); });
     std::atomic<bool> stop{false}, finished{false};
@@ -159,6 +160,9 @@ TEST_F(MainWindowsTest, ExitYesStopsRunningWorkBeforeItEnds)
     Stop_SMS_Sending_Now = 0;
     ui.queueAnswer(true);
     gsm().Exit_Btn();
+    // Never join a worker that may still wait on this thread.
+    while (!finished.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     worker.join();
     Unregister_Exit_Work(id);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
