@@ -226,3 +226,28 @@ TEST_F(SendRoadTest, AllDeviceWhereNoPortAnswers)
               QStringList{"\nE173 Device connected on ttyUSB0 \nE174 Device connected on ttyUSB1 \n\n All Device not "
                           "connected properly or Device is not functioning.\n\n" + kWizard});
 }
+
+TEST_F(SendRoadTest, RunStatusesExportAfterTheRun)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"100", "200"});
+    gsm()._Skip_Duplicate_Chk->setChecked(true);
+    Add_Rows({"100"});
+    auto window = Run_To_End();
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window->runs(), 1);
+    testsupport::ScriptedModal filter("Status_Export_Option", [](QDialog &d) { testsupport::pressButton(d, "OKPressed"); });
+    testsupport::ScriptedModal format("Export_Option", [](QDialog &d) { testsupport::pressButton(d, "OKPressed"); });
+    testsupport::ScriptedModal open("Open_Export_Log", [](QDialog &d) { testsupport::pressButton(d, "CancelPressed"); });
+    ui.queueSavePath(tmp.root() + "/statuses");
+    SMS_Sending_var->Export_Item_Function();
+    const QByteArray bytes = testsupport::TempDataFolder::readFile(tmp.root() + "/statuses.txt");
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.count("\xFF\xFE"), 4);
+    QString text;
+    for (const QByteArray &piece : bytes.split('\xFF'))
+        if (piece.startsWith('\xFE'))
+            text += QString::fromUtf16(reinterpret_cast<const char16_t *>(piece.constData() + 1), (piece.size() - 1) / 2);
+    EXPECT_TRUE(text.contains("Number\t\t: 100\nMessage\t\t: Hello\nCurrent Status\t: Done\nSent Status\t: Skipped.\n"));
+    EXPECT_TRUE(text.contains("Current Status\t: Done (/dev/ttyUSB0)\nSent Status\t: Message sent successfully.\n"));
+}

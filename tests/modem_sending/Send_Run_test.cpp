@@ -452,3 +452,18 @@ TEST_F(SendRunTest, RecordsSentItemsAndTemplatesOnce)
                 longMessages << m;
     EXPECT_EQ(longMessages, QStringList{QString(1600, 'x')});
 }
+
+TEST_F(SendRunTest, PortSettingsReachTheSends)
+{
+    Ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    opt.port_settings["/dev/ttyUSB0"] = {"Text Mode", "Y", "+491710760000", "Not Detected"};
+    opt.port_settings["/dev/ttyUSB1"] = {"PDU Mode", "N", "+499999", ""};
+    Numbers(4);
+    for (auto &e : engines)
+        e->send_time = std::chrono::milliseconds(5);
+    Run();
+    EXPECT_TRUE(engines[0]->text_mode.load());
+    EXPECT_FALSE(engines[1]->text_mode.load());
+    EXPECT_EQ(engines[0]->last_smsc, "+491710760000");
+    EXPECT_EQ(engines[1]->last_smsc, "") << "\"N\" sends through the modem's own centre";
+}
