@@ -123,7 +123,7 @@ Send_Run::Send_Run(Send_Run_Options options, std::vector<Send_Engine *> engines,
     m_status_label = kPopulating;
     m_plz_wait_msg = kNotice;
     m_title = kSendingTitle;
-    Show_Count_Locked(m_list_count, 1);
+    Show_curr_msg_count(m_list_count, 1);
     if (!m_opt.date_text)
         m_opt.date_text = [] {
             // The time-zone set-up inside the C library is not safe to race.
@@ -178,7 +178,7 @@ void Send_Run::Message(const QString &text)
         m_observer->Show_Message(text);
 }
 
-void Send_Run::Show_Count_Locked(int total, int n)
+void Send_Run::Show_curr_msg_count(int total, int n)
 {
     if (total <= 0)
         return;
@@ -196,7 +196,7 @@ void Send_Run::Load_Thread()
         m_rows.reserve(m_opt.recipients.size());
         m_excluded.reserve(m_opt.recipients.size());
         m_earlier_dup.reserve(m_opt.recipients.size());
-        Show_Count_Locked(m_list_count, 1);
+        Show_curr_msg_count(m_list_count, 1);
     }
     Notify_State();
 
@@ -252,7 +252,7 @@ void Send_Run::Load_Thread()
                 ++m_inserted;
             }
             last = static_cast<int>(m_rows.size()) - 1;
-            Show_Count_Locked(m_total, m_inserted);
+            Show_curr_msg_count(m_total, m_inserted);
         }
         Notify_Rows(first, last);
         Notify_State();
@@ -265,9 +265,9 @@ void Send_Run::Load_Thread()
         m_bar2_visible = true;
         m_status_label = kSendingTitle;
         m_title = kSendingTitle;
-        Show_Count_Locked(m_list_count, m_finished);
+        Show_curr_msg_count(m_list_count, m_finished);
         m_progress_running = true;
-        Spawn(m_dispatcher, [this] { Dispatch_Thread(); });
+        Spawn(m_dispatcher, [this] { GSM_Send_Multi_Phone_Msg_Th(); });
     }
     Notify_State();
 }
@@ -277,7 +277,7 @@ void Send_Run::Load_Thread()
 bool Send_Run::Open_Port(int slot, const QString &path, Handover &h)
 {
     Send_Engine *e = m_engines.at(static_cast<size_t>(slot));
-    const int fd = e->OpenSerialPort(path);
+    const int fd = e ? e->OpenSerialPort(path) : -1;
     if (fd == -1) {
         Message(kOpenFailed);
         return false;
@@ -303,16 +303,16 @@ bool Send_Run::Open_Port(int slot, const QString &path, Handover &h)
     return true;
 }
 
-void Send_Run::Start_Worker(const Handover &h)
+void Send_Run::StartingThread(const Handover &h)
 {
     // Under m_lock.
     ++m_live_workers;
     m_stop_enabled = true;
     m_workers.emplace_back();
-    Spawn(m_workers.back(), [this, h] { Worker(h); });
+    Spawn(m_workers.back(), [this, h] { Send_To_All_SMS_Func(h); });
 }
 
-void Send_Run::Dispatch_Thread()
+void Send_Run::GSM_Send_Multi_Phone_Msg_Th()
 {
     {
         std::lock_guard<std::mutex> lk(m_lock);
@@ -346,7 +346,7 @@ void Send_Run::Dispatch_Thread()
         std::unique_lock<std::mutex> lk(m_lock);
         if (m_waiting > 0 && !Stop_Requested()) {
             Show_NSLog_Message(path + QStringLiteral(" start thread for sending"));
-            Start_Worker(h);
+            StartingThread(h);
         } else {
             lk.unlock();
             Show_NSLog_Message(path + QStringLiteral(" no need to start thread no sms for sending here."));
@@ -384,12 +384,12 @@ void Send_Run::Dispatch_Thread()
     }
     Notify_State();
     if (ender)
-        Run_End();
+        Mark_Stopped_On_Curr_port_Th();
 }
 
 // --- Rows ------------------------------------------------------------------
 
-int Send_Run::Claim_Next_Locked(const QString &path)
+int Send_Run::Update_Col_For_Sending(const QString &path)
 {
     const int r = static_cast<int>(m_rows.size());
     while (m_cursor < r) {
@@ -399,11 +399,11 @@ int Send_Run::Claim_Next_Locked(const QString &path)
             continue;
         // The loading's rule once more, from the flags it kept.
         if (m_opt.exclusion && m_excluded[static_cast<size_t>(j)]) {
-            Mark_Locked(j, QStringLiteral("Excluded."), QStringLiteral("Done"), QStringLiteral("Done"), path);
+            Update_List_After_Sending(j, QStringLiteral("Excluded."), QStringLiteral("Done"), QStringLiteral("Done"), path);
             continue;
         }
         if (m_opt.skip_duplicates && m_earlier_dup[static_cast<size_t>(j)]) {
-            Mark_Locked(j, QStringLiteral("Skipped."), QStringLiteral("Done"), QStringLiteral("Done"), path);
+            Update_List_After_Sending(j, QStringLiteral("Skipped."), QStringLiteral("Done"), QStringLiteral("Done"), path);
             continue;
         }
         row.Use_Port = path;
@@ -416,7 +416,7 @@ int Send_Run::Claim_Next_Locked(const QString &path)
     return -1;
 }
 
-bool Send_Run::Mark_Locked(int index, const QString &status, const QString &useStatus, const QString &currStatus,
+bool Send_Run::Update_List_After_Sending(int index, const QString &status, const QString &useStatus, const QString &currStatus,
                            const QString &port)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
@@ -430,11 +430,11 @@ bool Send_Run::Mark_Locked(int index, const QString &status, const QString &useS
     --m_waiting;
     ++m_finished;
     if (status != QLatin1String("Stopped."))
-        Show_Count_Locked(m_total, m_finished);
+        Show_curr_msg_count(m_total, m_finished);
     return true;
 }
 
-bool Send_Run::Result_Locked(int index, const QString &status, const QString &port)
+bool Send_Run::Update_List_After_Result(int index, const QString &status, const QString &port)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return false;
@@ -447,13 +447,13 @@ bool Send_Run::Result_Locked(int index, const QString &status, const QString &po
     --m_sending;
     ++m_finished;
     if (status != QLatin1String("Stopped."))
-        Show_Count_Locked(m_total, m_finished);
+        Show_curr_msg_count(m_total, m_finished);
     return true;
 }
 
 // --- Workers ---------------------------------------------------------------
 
-void Send_Run::Worker(Handover h)
+void Send_Run::Send_To_All_SMS_Func(Handover h)
 {
     Send_Engine *e = m_engines.at(static_cast<size_t>(h.slot));
     int claimed = -1;
@@ -494,7 +494,7 @@ void Send_Run::Worker(Handover h)
                         if (Stop_Requested() || failure)
                             break;
                         const int before = m_cursor;
-                        claimed = Claim_Next_Locked(h.path);
+                        claimed = Update_Col_For_Sending(h.path);
                         const int after = m_cursor;
                         if (claimed < 0) {
                             lk.unlock();
@@ -535,7 +535,7 @@ void Send_Run::Worker(Handover h)
                     const int row = claimed;
                     {
                         std::lock_guard<std::mutex> lk(m_lock);
-                        if (Result_Locked(row, status, h.path))
+                        if (Update_List_After_Result(row, status, h.path))
                             ++m_msg_cnt;
                         if (ok && !sentAny) {
                             sentAny = true;
@@ -585,7 +585,7 @@ void Send_Run::Worker(Handover h)
         Show_NSLog_Message(QString::fromUtf8(ex.what()) + QStringLiteral(" send to all sms function"));
         if (claimed >= 0) {
             std::lock_guard<std::mutex> lk(m_lock);
-            Result_Locked(claimed, QStringLiteral("Device Connection Error!"), h.path);
+            Update_List_After_Result(claimed, QStringLiteral("Device Connection Error!"), h.path);
             m_cv.notify_all();
         }
     }
@@ -658,7 +658,7 @@ void Send_Run::Worker_Ended()
         m_cv.notify_all();
     }
     if (ender)
-        Run_End();
+        Mark_Stopped_On_Curr_port_Th();
 }
 
 // --- End -------------------------------------------------------------------
@@ -681,7 +681,7 @@ void Send_Run::Request_Stop_Locked()
     m_cv.notify_all();
 }
 
-void Send_Run::Run_End()
+void Send_Run::Mark_Stopped_On_Curr_port_Th()
 {
     int first = -1, last = -1;
     {
@@ -695,7 +695,7 @@ void Send_Run::Run_End()
         const int r = static_cast<int>(m_rows.size());
         for (int j = m_cursor; j < r; ++j) {
             const QString port = m_rows[static_cast<size_t>(j)].Use_Port;
-            if (Mark_Locked(j, QStringLiteral("Stopped."), QStringLiteral("Stopped"), QStringLiteral("Stopped"), port)) {
+            if (Update_List_After_Sending(j, QStringLiteral("Stopped."), QStringLiteral("Stopped"), QStringLiteral("Stopped"), port)) {
                 ++m_stopped_marked;
                 if (first < 0)
                     first = j;
@@ -719,10 +719,10 @@ void Send_Run::Start_Finish()
         return;
     m_finish_started = true;
     m_close_enabled = false;
-    Spawn(m_finisher, [this] { Finish_Thread(); });
+    Spawn(m_finisher, [this] { Wait_to_finish_Th(); });
 }
 
-void Send_Run::Finish_Thread()
+void Send_Run::Wait_to_finish_Th()
 {
     {
         std::lock_guard<std::mutex> lk(m_lock);
@@ -772,7 +772,7 @@ void Send_Run::Finish_Thread()
 
 // --- Buttons (main thread) -------------------------------------------------
 
-void Send_Run::Stop_Question()
+void Send_Run::stop_SMS_Sending()
 {
     const bool yes = m_observer && m_observer->Ask_Yes_No(QStringLiteral(
         "\nTerminating the current process will stop sending text messages to the remaining contact. Are you sure "
@@ -798,7 +798,7 @@ void Send_Run::Stop_Btn()
         pause = m_pause_running;
     }
     if (active) {
-        Stop_Question();
+        stop_SMS_Sending();
         return;
     }
     if (!pause) {
@@ -833,7 +833,7 @@ bool Send_Run::CancelPressed()
             std::lock_guard<std::mutex> lk(m_lock);
             m_dlg_close = QStringLiteral("YES");
         }
-        Stop_Question();
+        stop_SMS_Sending();
         return false;
     }
     if (!pause) {

@@ -177,27 +177,27 @@ private:
     };
 
     void Load_Thread();
-    void Dispatch_Thread();
+    void GSM_Send_Multi_Phone_Msg_Th();
     bool Open_Port(int slot, const QString &path, Handover &out);
-    void Start_Worker(const Handover &h);
-    void Worker(Handover h);
+    void StartingThread(const Handover &h);
+    void Send_To_All_SMS_Func(Handover h);
     void Begin_Pause_Locked();
     void Run_Pause(const Handover &h, unsigned generation);
     void Worker_Ended();
-    void Run_End();
+    void Mark_Stopped_On_Curr_port_Th();
     void Start_Finish();
-    void Finish_Thread();
+    void Wait_to_finish_Th();
     void Request_Stop_Locked();
-    void Stop_Question();
+    void stop_SMS_Sending();
     void End_Pause_Locked();
-    void Show_Count_Locked(int total, int n);
+    void Show_curr_msg_count(int total, int n);
     bool Stop_Requested() const;
 
     // Row changes, under m_lock; true when applied.
-    int Claim_Next_Locked(const QString &path);
-    bool Mark_Locked(int index, const QString &status, const QString &useStatus, const QString &currStatus,
+    int Update_Col_For_Sending(const QString &path);
+    bool Update_List_After_Sending(int index, const QString &status, const QString &useStatus, const QString &currStatus,
                      const QString &port);
-    bool Result_Locked(int index, const QString &status, const QString &port);
+    bool Update_List_After_Result(int index, const QString &status, const QString &port);
 
     void Notify_Rows(int first, int last);
     void Notify_State();
