@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "records/Export_Dialogs.h"
 #include "shell/Engine_Table.h"
+#include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/PleaseWait_Modeless.h"
@@ -236,6 +237,13 @@ void SMS_Sending::Open_SMS_Sending_Dialog()
         if (GSM_App_wnd)
             GSM_App_wnd->Reload_Table();
         m_progress_timer.start(std::max(1, platform::Clock::scaledMs(500)));
+        // The way out stops this run and waits for its threads.
+        Send_Run *run = m_run.get();
+        struct Exit_Registration {
+            int id;
+            ~Exit_Registration() { Unregister_Exit_Work(id); }
+        } exitWork{Register_Exit_Work(
+            QStringLiteral("modem sending run"), [run] { run->Abandon(); }, [run] { return run->Threads_Done(); })};
         m_run->Start();
 
         // One second for the loader to begin, without freezing the window.

@@ -5,6 +5,7 @@
 #include "modem_sending/Send_Run.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
+#include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Ombrix_Application.h"
@@ -250,4 +251,33 @@ TEST_F(SendRoadTest, RunStatusesExportAfterTheRun)
             text += QString::fromUtf16(reinterpret_cast<const char16_t *>(piece.constData() + 1), (piece.size() - 1) / 2);
     EXPECT_TRUE(text.contains("Number\t\t: 100\nMessage\t\t: Hello\nCurrent Status\t: Done\nSent Status\t: Skipped.\n"));
     EXPECT_TRUE(text.contains("Current Status\t: Done (/dev/ttyUSB0)\nSent Status\t: Message sent successfully.\n"));
+}
+
+TEST_F(SendRoadTest, ExitDuringARunStopsItAndWaitsForItsThreads)
+{
+    Accept_Ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    QStringList numbers;
+    for (int i = 0; i < 200; ++i)
+        numbers << QString::number(5000 + i);
+    Add_Rows(numbers);
+    for (auto &e : slotEngines)
+        e->send_time = std::chrono::milliseconds(2);
+    bool stopped = false;
+    testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
+        auto &w = static_cast<SMS_Sending &>(d);
+        while (slotEngines[0]->sent().size() < 3)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        stopped = Stop_All_Work(30000);
+        EXPECT_TRUE(w.Current_Run()->Threads_Done());
+        d.done(0);
+    });
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window.runs(), 1);
+    EXPECT_TRUE(stopped);
+    int sent = 0;
+    for (auto &e : slotEngines)
+        sent += static_cast<int>(e->sent().size());
+    EXPECT_LT(sent, 200);
+    for (auto &e : slotEngines)
+        EXPECT_FALSE(e->attached.load()) << "every port closed on the way out";
 }
