@@ -38,6 +38,7 @@ void Wait_Until(const std::function<bool()> &done)
     while (!done()) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        platform::Clock::sleepFor(std::chrono::milliseconds(1));
     }
 }
 

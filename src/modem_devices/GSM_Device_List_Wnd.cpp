@@ -1073,7 +1073,8 @@ void GSM_Device_List_Wnd::Send_Test_SMS_Pressed()
 {
     using namespace devices_text;
     try {
-        if (Test_Running())
+        // The window's engine serves one of search, Select and test at a time.
+        if (Test_Running() || Select_Running() || Search_Running())
             return;
         if (nsPortListData.isEmpty()) {
             Show_MessageBox(Device_List_Empty);
