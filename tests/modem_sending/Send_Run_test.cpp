@@ -1,12 +1,14 @@
 // The run without windows: loading marks, claims, results, pauses, stop and
 // finish, with stand-in engines.
 #include "modem_sending/Send_Run.h"
+#include "modem_sending/Send_Run_Model.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "records/Record_Files.h"
 #include "shell/Globals.h"
 #include "support/TempDataFolder.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -466,4 +468,40 @@ TEST_F(SendRunTest, PortSettingsReachTheSends)
     EXPECT_FALSE(engines[1]->text_mode.load());
     EXPECT_EQ(engines[0]->last_smsc, "+491710760000");
     EXPECT_EQ(engines[1]->last_smsc, "") << "\"N\" sends through the modem's own centre";
+}
+
+TEST_F(SendRunTest, ModelCoalescesRefreshesIntoOneDataChanged)
+{
+    Ports({"/dev/ttyUSB0"});
+    Numbers(10);
+    Run();
+    Send_Run_Model model;
+    model.Set_Run(run.get());
+    int inserted = 0, changed = 0, states = 0;
+    QPair<int, int> range;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
+        inserted += last - first + 1;
+    });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex &a, const QModelIndex &b) {
+        ++changed;
+        range = {a.row(), b.row()};
+    });
+    QObject::connect(&model, &Send_Run_Model::stateRefreshed, [&] { ++states; });
+    std::thread t([&] {
+        for (int i = 0; i < 100; ++i) {
+            model.Rows_Changed(2, 3);
+            model.Rows_Changed(7, 7);
+            model.State_Changed();
+        }
+    });
+    t.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.Flushes(), 1);
+    EXPECT_EQ(inserted, 10);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(range, qMakePair(2, 7));
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(model.data(model.index(9, 4)).toString(), "Message sent successfully.");
+    EXPECT_FALSE(model.data(model.index(10, 0)).isValid());
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 }
