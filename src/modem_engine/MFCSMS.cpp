@@ -104,6 +104,7 @@ void MFCSMS::initPort_with_decp(const QString &path, int &return_file_descp)
     if (port)
         port->close();
     setPort(std::make_shared<platform::SerialPort>(path, path, QStringLiteral("IOModemSerialStream")));
+    m_cscs.clear();
     if (port->open()) {
         return_file_descp = port->descriptor();
         Show_NSLog_Message(QStringLiteral("Port ( %1 ) is OPENED with descp= (%2:%2)").arg(path).arg(return_file_descp));
@@ -120,54 +121,6 @@ void MFCSMS::setPort(std::shared_ptr<platform::SerialPort> newPort)
     port = std::move(newPort);
 }
 
-// ---- Placeholders, replaced below as the dialogue lands ---------------------
-
-bool MFCSMS::Write_Command(int, const char *) { return false; }
-bool MFCSMS::Read_Command(int, const char *) { m_sLastResponse = QString(); return false; }
-bool MFCSMS::Check_Connection(int) { return false; }
-bool MFCSMS::Check_Connection_For_Read(int, int) { return false; }
-void MFCSMS::ATZ_reset_Modem(int) {}
-void MFCSMS::Set_CMEE_Error(int) {}
-QByteArray MFCSMS::NString_To_Command_Char(const QString &text) { return text.toUtf8(); }
-int MFCSMS::FindModems(platform::SerialPortIterator &matchingServices)
-{
-    return platform::SerialPortFinder::findModems(matchingServices);
-}
-int MFCSMS::GetModemPath(platform::SerialPortIterator &, char *bsdPath, int maxPathSize)
-{
-    if (bsdPath && maxPathSize > 0)
-        bsdPath[0] = 0;
-    return 5;
-}
-bool MFCSMS::Find_IMEI_already_listed(const QString &, const QString &) { return false; }
-bool MFCSMS::Read_Ph_Values_NEW(int) { return false; }
-QString MFCSMS::Get_IMEI_Number(int) { return QString(); }
-bool MFCSMS::Prepare_Modem_For_PDU_SMS(int) { return false; }
-bool MFCSMS::Prepare_Modem_For_Text_SMS(int) { return false; }
-bool MFCSMS::Set_Text_Mode_SMS_Param(int, bool, bool) { return false; }
-int MFCSMS::PDU_or_Text_SMS(int) { return 0; }
-QString MFCSMS::Get_Selected_CMGF_Mode(int) { return QString(); }
-void MFCSMS::SET_CMGF_PDU_MODE(int) {}
-void MFCSMS::SET_CMGF_TEXT_MODE(int) {}
-QString MFCSMS::GET_CSCS_Response(int) { return QString(); }
-QString MFCSMS::GET_CSCS_SUPPORTEDResponse(int) { return QString(); }
-bool MFCSMS::More_SMS_Comnd(int) { return false; }
-bool MFCSMS::Check_Msg_Sending_Supported(int) { return false; }
-void MFCSMS::SET_Custom_SMSC_Number(const QString &, int) {}
-void MFCSMS::GET_And_SET_Cus_SMSC(const QString &, int, const QString &) {}
-QString MFCSMS::Get_SMS_Error(const QString &) { return QString(); }
-bool MFCSMS::Send_PDU_SMS(int, const QString &, const QString &, const QString &, bool, bool, QString &return_status,
-                          const QString &)
-{
-    return_status = QString::fromLatin1(kDeviceConnectionError);
-    return false;
-}
-bool MFCSMS::Send_Text_SMS(int, const QString &, const QString &, const QString &, bool, bool, const QString &,
-                           QString &return_status, const QString &)
-{
-    return_status = QString::fromLatin1(kDeviceConnectionError);
-    return false;
-}
 
 // ---- The selected ports' records -------------------------------------------
 

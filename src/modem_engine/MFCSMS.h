@@ -122,9 +122,34 @@ public:
     static void Set_Port_Details_Lookup(Port_Details_Lookup lookup);
     static QString Get_Sel_Port_Details(const QString &path, const QString &key);
 
+    // Status texts of sends that never reached the modem.
+    static constexpr const char *kInvalidNumber = "Invalid number.";
+    static constexpr const char *kInvalidSMSC = "Invalid SMSC number.";
+    // The longest wait for a send's final result after the fixed wait.
+    static constexpr double kFinalResultSeconds = 60.0;
+
 private:
+    struct Dialogue_Result {
+        enum Kind { Sent, Modem_Error, Broken } kind = Broken;
+        QString error; // the modem's error text with Modem_Error
+    };
+    // One AT+CMGS dialogue: command, prompt, body, Ctrl-Z, the fixed wait,
+    // then the final result.
+    Dialogue_Result Run_Send_Dialogue(int fileDescriptor, const QByteArray &command, const QByteArray &body,
+                                      bool pduMode, const QString &logPrefix);
+    // Reads until a final result code arrives or the time is up.
+    QString Read_Until_Final_Result(double seconds);
+    bool Write_Raw(const QByteArray &bytes);
+    // The service centre the modem reports now ("" when none or not valid).
+    QString Query_SMSC(int fileDescriptor);
+    // A string parameter of an AT command in the modem's character set.
+    QString Encode_String_Parameter(const QString &text) const;
+    // A text-mode body in the modem's character set.
+    QByteArray Encode_Text_Body(const QString &text, bool ucs2) const;
+
     Modem_Discovery_Target *m_discovery = nullptr;
     int m_probe_fd = -1;
     struct termios m_probe_saved {};
-    QString m_cscs; // the character set the modem was last seen or set in
+    QString m_cscs;         // the character set the modem was last seen in
+    QString m_restore_smsc; // the centre the modem reported before a custom one
 };

@@ -163,8 +163,13 @@ QByteArray SerialPort::readBytes()
     using namespace std::chrono;
     std::lock_guard<std::mutex> guard(m_lock);
     QByteArray data;
+    m_lastReadFailed = m_fd < 0;
     if (m_fd < 0 || m_readTimeout <= 0)
         return data;
+    auto failed = [this] {
+        m_lastReadFailed = true;
+        return QByteArray();
+    };
     const auto timeout = scaledWait(m_readTimeout);
     const auto start = steady_clock::now();
     char buf[kReadLimit];
@@ -174,16 +179,16 @@ QByteArray SerialPort::readBytes()
         if (r == 0)
             break; // the line stayed silent for one time-out
         if (r < 0)
-            return QByteArray();
+            return failed();
         if (!(revents & POLLIN))
-            return QByteArray(); // hung up or failed
+            return failed(); // hung up
         const ssize_t n = ::read(m_fd, buf, static_cast<size_t>(kReadLimit - data.size()));
         if (n > 0)
             data.append(buf, n);
         else if (n == 0)
-            return QByteArray();
+            return failed();
         else if (errno != EINTR && errno != EAGAIN)
-            return QByteArray();
+            return failed();
         if (data.size() >= kReadLimit || steady_clock::now() - start >= timeout)
             break;
     }
@@ -200,6 +205,12 @@ QString SerialPort::readText()
     if (decoder.hasError())
         return QString();
     return text;
+}
+
+bool SerialPort::lastReadFailed() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lastReadFailed;
 }
 
 void SerialPort::discardInput()

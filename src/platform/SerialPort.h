@@ -48,6 +48,9 @@ public:
     // The same, as raw bytes (empty when none came or on an error).
     QByteArray readBytes();
 
+    // Whether the last read ended on an error or a hang-up (not silence).
+    bool lastReadFailed() const;
+
     // Throws away input that arrived but was not read yet.
     void discardInput();
 
@@ -58,6 +61,7 @@ private:
     mutable std::mutex m_lock;
     int m_fd = -1;
     double m_readTimeout = 0.0;
+    bool m_lastReadFailed = false;
     struct termios m_saved {};
 };
 

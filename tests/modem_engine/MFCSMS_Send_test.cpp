@@ -1,0 +1,332 @@
+// The send cases in PDU and text mode, their command sequences and statuses,
+// and the service centre set and restore, against the simulated modem.
+#include "EngineFixture.h"
+
+#include "modem_engine/PDU.h"
+#include "shell/Globals.h"
+
+#include <memory>
+#include <QRegularExpression>
+#include <thread>
+
+namespace {
+
+const QString kNumber = "+4912345678";
+const QString kCyrillic = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"); // 6 units
+const QString kSent = "Message sent successfully.";
+const QString kBroken = "Device Connection Error!";
+
+class Send : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        attach();
+        Stop_SMS_Sending_Now = 0;
+    }
+    void TearDown() override { Stop_SMS_Sending_Now = 0; }
+
+    bool sendPdu(const QString &message, bool unicode = false, const QString &smsc = "", const QString &number = kNumber)
+    {
+        return engine.Send_PDU_SMS(fd, number, message, smsc, false, unicode, status, "Yes");
+    }
+    bool sendText(const QString &message, bool unicode = false, const QString &smsc = "")
+    {
+        return engine.Send_Text_SMS(fd, kNumber, message, smsc, false, unicode, sim.path(), status, "Yes");
+    }
+    QString status;
+};
+
+TEST_F(Send, PduCasesSendTheEncoderOutputWithItsLength)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    EXPECT_EQ(sim.commands(), QStringList({"AT", "ATE0", "AT+CSMS=0", "AT+CMGF=0"}));
+
+    struct PduCase {
+        const char *label;
+        QString text;
+        bool unicode;
+        int parts;
+    } cases[] = {
+        {"4 GSM single", "Hello there", false, 1},
+        {"3 GSM long", QString("a").repeated(200), false, 2},
+        {"2 UCS2 single", kCyrillic, true, 1},
+        {"1 UCS2 long", kCyrillic.repeated(17), true, 2},
+    };
+    for (const PduCase &c : cases) {
+        sim.clearRecords();
+        EXPECT_TRUE(sendPdu(c.text, c.unicode)) << c.label;
+        EXPECT_EQ(status, kSent) << c.label;
+        const QStringList bodies = sim.bodies();
+        ASSERT_EQ(bodies.size(), c.parts) << c.label;
+        const QStringList cmgs = commandsStartingWith("AT+CMGS=");
+        ASSERT_EQ(cmgs.size(), c.parts) << c.label;
+        for (int i = 0; i < c.parts; ++i)
+            EXPECT_EQ(cmgs.at(i), QString("AT+CMGS=%1").arg(PDU::TPDU_Length(bodies.at(i)))) << c.label;
+        if (c.parts == 1) {
+            PDU pdu;
+            EXPECT_EQ(bodies.at(0), pdu.EncodePDU(c.text, kNumber, "", 0, true, false, c.unicode)) << c.label;
+            EXPECT_EQ(sim.commands(), QStringList({"AT+CSCS?", "AT+CMGF?", cmgs.at(0)})) << c.label;
+        } else {
+            EXPECT_TRUE(bodies.at(0).startsWith("0051")) << c.label;
+        }
+    }
+    // Ctrl-Z, then CR LF, after every body.
+    EXPECT_TRUE(sim.received().contains(sim.bodies().last().toLatin1() + "\x1A\r\n"));
+}
+
+TEST_F(Send, TextCasesSetTheCharacterSetAndEncodeTheBodyInIt)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    sim.clearRecords();
+    EXPECT_TRUE(sendText(QString::fromUtf8("Hi {x} \xCE\x9E \xC3\xA9!")));
+    EXPECT_EQ(status, kSent);
+    EXPECT_EQ(sim.commands(), QStringList({"AT+CSCS?", "AT", "AT+CSMP=17,255,0,0", "AT+CSCS=?", "AT+CSCS=\"GSM\"",
+                                           "AT+CSCS?", "AT+CMGF?", "AT+CMGS=\"+4912345678\""}));
+    // GSM bytes; the escaped characters and the code of Ctrl-Z never go raw.
+    EXPECT_EQ(sim.bodies(), QStringList({QString::fromLatin1("Hi ?x? ? \x05!")}));
+
+    sim.clearRecords();
+    EXPECT_TRUE(sendText(kCyrillic, true));
+    EXPECT_EQ(status, kSent);
+    EXPECT_TRUE(sim.commands().contains("AT+CSMP=17,255,0,8"));
+    EXPECT_TRUE(sim.commands().contains("AT+CSCS=\"UCS2\""));
+    EXPECT_TRUE(sim.commands().contains("AT+CMGS=\"002B0034003900310032003300340035003600370038\""))
+        << "string parameters in the set the modem is in";
+    EXPECT_EQ(sim.bodies(), QStringList({"041F04400438043204350442"}));
+
+    sim.clearRecords();
+    EXPECT_TRUE(sendText("plain", true)) << "unicode asked, but every character is GSM";
+    EXPECT_TRUE(sim.commands().contains("AT+CSMP=17,255,0,0"));
+    EXPECT_TRUE(sim.commands().contains("AT+CSCS=\"GSM\""));
+
+    sim.clearRecords();
+    sim.setCscsSupport("\"IRA\"");
+    EXPECT_TRUE(sendText(QString::fromUtf8("caf\xC3\xA9 a\x1A" "b")));
+    EXPECT_EQ(sim.bodies(), QStringList({"caf? a?b"}));
+}
+
+TEST_F(Send, LongTextsGoAsSeparateMessagesWithoutHeader)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    struct LongCase {
+        const char *label;
+        QString text;
+        bool unicode;
+        QList<int> lengths;
+    } cases[] = {
+        {"7 GSM", QString("b").repeated(300), false, {150, 150}},
+        {"7 GSM with escapes", QString("[").repeated(100), false, {80, 20}},
+        {"5 UCS2", kCyrillic.repeated(17).left(100), true, {64, 36}},
+    };
+    for (const LongCase &c : cases) {
+        sim.clearRecords();
+        EXPECT_TRUE(sendText(c.text, c.unicode)) << c.label;
+        EXPECT_EQ(status, kSent) << c.label;
+        QList<int> lengths;
+        for (const QString &b : sim.bodies())
+            lengths << static_cast<int>(c.unicode ? b.size() / 4 : b.size());
+        EXPECT_EQ(lengths, c.lengths) << c.label;
+    }
+}
+
+TEST_F(Send, ModemErrorsBecomeTheStatus)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    struct ErrorCase {
+        const char *result;
+        const char *status;
+    } cases[] = {
+        {"\r\n+CMS ERROR: 500\r\n", "+CMS ERROR: 500"},
+        {"\r\nERROR\r\n", "ERROR"},
+        {"\r\n+CME ERROR: 10\r\n", "+CME ERROR: 10"},
+    };
+    for (const ErrorCase &c : cases) {
+        sim.scriptSendResults({c.result});
+        EXPECT_TRUE(sendPdu("abc")) << c.result;
+        EXPECT_EQ(status, c.status);
+        sim.scriptSendResults({c.result});
+        EXPECT_TRUE(sendText("abc")) << c.result;
+        EXPECT_EQ(status, c.status) << "the same texts in text mode";
+    }
+}
+
+TEST_F(Send, OnlyAConfirmationCountsAsSent)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    // Late, after the fixed wait: reading goes on until the result comes.
+    sim.setSendResultDelayMs(250);
+    EXPECT_TRUE(sendPdu("abc"));
+    EXPECT_EQ(status, kSent);
+
+    // OK without "+CMGS:", and no answer at all: not sent.
+    sim.setSendResultDelayMs(0);
+    sim.scriptSendResults({"\r\nOK\r\n", ""});
+    EXPECT_FALSE(sendPdu("abc"));
+    EXPECT_EQ(status, kBroken);
+    EXPECT_FALSE(sendPdu("abc"));
+    EXPECT_EQ(status, kBroken);
+}
+
+TEST_F(Send, NoPromptCancelsWithEscAndReportsTheError)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    sim.setNoPrompt("\r\n+CMS ERROR: 330\r\n");
+    EXPECT_TRUE(sendPdu("abc"));
+    EXPECT_EQ(status, "+CMS ERROR: 330");
+    EXPECT_TRUE(sim.received().contains('\x1B'));
+    EXPECT_FALSE(sim.received().contains('\x1A'));
+
+    sim.setNoPrompt("");
+    EXPECT_FALSE(sendPdu("abc"));
+    EXPECT_EQ(status, kBroken);
+}
+
+TEST_F(Send, AFailedPartFailsTheMessageAndStopsIt)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    const QString threeParts = QString("c").repeated(400);
+    sim.scriptSendResults({"\r\n+CMGS: 1\r\n\r\nOK\r\n", "\r\n+CMS ERROR: 38\r\n"});
+    EXPECT_TRUE(sendPdu(threeParts));
+    EXPECT_EQ(status, "+CMS ERROR: 38");
+    EXPECT_EQ(sim.bodies().size(), 2) << "no part after the failed one";
+}
+
+TEST_F(Send, AStopBetweenPartsSendsNoMoreAndIsNotSent)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    std::thread stopper([&] {
+        if (sim.waitForBodies(1))
+            Stop_SMS_Sending_Now = 1;
+    });
+    EXPECT_TRUE(sendPdu(QString("d").repeated(400)));
+    stopper.join();
+    EXPECT_EQ(sim.bodies().size(), 1);
+    EXPECT_EQ(status, "Stopped.");
+}
+
+TEST_F(Send, AModemThatHangsUpMidMessageIsAConnectionError)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    sim.hangUpAtBody(2);
+    EXPECT_FALSE(sendPdu(QString("e").repeated(400)));
+    EXPECT_EQ(status, kBroken);
+}
+
+TEST_F(Send, APortThatTakesNoWritesIsAConnectionError)
+{
+    auto gone = std::make_unique<testsupport::SimModem>();
+    MFCSMS other;
+    int d = -1;
+    other.initPort_with_decp(gone->path(), d);
+    ASSERT_TRUE(other.port);
+    other.port->setReadTimeout(1.0);
+    gone.reset();
+    EXPECT_FALSE(other.Send_PDU_SMS(d, kNumber, "abc", "", false, false, status, "Yes"));
+    EXPECT_EQ(status, kBroken);
+}
+
+TEST_F(Send, ModeIsSwitchedAndEchoOrUnsolicitedLinesDoNotMatter)
+{
+    engine.SET_CMGF_TEXT_MODE(fd);
+    sim.setEcho(true);
+    sim.setUnsolicited("+CMTI: \"SM\",3");
+    sim.clearRecords();
+    EXPECT_TRUE(sendPdu("abc"));
+    EXPECT_EQ(status, kSent);
+    const QStringList c = sim.commands();
+    ASSERT_TRUE(c.contains("AT+CMGF=0"));
+    EXPECT_LT(c.indexOf("AT+CMGF=0"), c.indexOf(QRegularExpression("^AT\\+CMGS=.*")));
+}
+
+TEST_F(Send, NumbersAreCheckedBeforeTheyReachTheModem)
+{
+    sim.clearRecords();
+    EXPECT_TRUE(sendPdu("abc", false, "", "+49 123\"456"));
+    EXPECT_EQ(status, "Invalid number.");
+    EXPECT_TRUE(sendPdu("abc", false, "+49\r\nAT"));
+    EXPECT_EQ(status, "Invalid SMSC number.");
+    EXPECT_TRUE(commandsStartingWith("AT+CMGS").isEmpty());
+    EXPECT_TRUE(commandsStartingWith("AT+CSCA").isEmpty());
+}
+
+TEST_F(Send, PduCentreGoesIntoThePduOnly)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_PDU_SMS(fd));
+    sim.clearRecords();
+    EXPECT_TRUE(sendPdu("abc", false, "+4917000001"));
+    EXPECT_EQ(status, kSent);
+    EXPECT_TRUE(commandsStartingWith("AT+CSCA").isEmpty());
+    EXPECT_TRUE(sim.bodies().at(0).startsWith("06919471000010"));
+    EXPECT_EQ(commandsStartingWith("AT+CMGS="), QStringList({"AT+CMGS=16"}));
+}
+
+TEST_F(Send, TextCentreIsSetAndTheReportedOneRestored)
+{
+    MFCSMS::Set_Port_Details_Lookup([](const QString &, const QString &) { return QString("+111111"); });
+    ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    sim.clearRecords();
+    EXPECT_TRUE(sendText("abc", false, "+4917000001"));
+    EXPECT_EQ(status, kSent);
+    EXPECT_EQ(commandsStartingWith("AT+CSCA"),
+              QStringList({"AT+CSCA?", "AT+CSCA=\"+4917000001\",145", "AT+CSCA=\"+491710760000\",145"}));
+    EXPECT_EQ(sim.csca(), "+491710760000");
+
+    // In the UCS2 set the numbers go as hex both ways.
+    sim.clearRecords();
+    EXPECT_TRUE(sendText(kCyrillic, true, "04917000001"));
+    EXPECT_EQ(sim.cscs(), "UCS2");
+    EXPECT_EQ(sim.csca(), "+491710760000");
+    EXPECT_TRUE(commandsStartingWith("AT+CSCA=").last().startsWith("AT+CSCA=\"002B"));
+
+    // Without a custom centre nothing is set or restored.
+    sim.clearRecords();
+    EXPECT_TRUE(sendText("abc"));
+    EXPECT_TRUE(commandsStartingWith("AT+CSCA").isEmpty());
+    EXPECT_TRUE(commandsStartingWith("AT+CMEE").isEmpty());
+
+    // A modem that reports no centre gets the port's recorded one back.
+    sim.setReply("AT+CSCA?", "\r\nERROR\r\n");
+    sim.clearRecords();
+    EXPECT_TRUE(sendText("abc", false, "+4917000001"));
+    EXPECT_EQ(commandsStartingWith("AT+CSCA=").last(), "AT+CSCA=\"+111111\",145");
+    MFCSMS::Set_Port_Details_Lookup(nullptr);
+}
+
+TEST_F(Send, ServiceCentreCommands)
+{
+    engine.SET_Custom_SMSC_Number("+4917", fd);
+    engine.SET_Custom_SMSC_Number("017", fd);
+    engine.SET_Custom_SMSC_Number("", fd);
+    engine.SET_Custom_SMSC_Number("017\",129\r\nAT+CFUN=0", fd);
+    EXPECT_EQ(sim.commands(),
+              QStringList({"AT+CMEE=1", "AT+CSCA=\"+4917\",145", "AT+CMEE=1", "AT+CSCA=\"017\",129"}));
+    sim.clearRecords();
+    engine.GET_And_SET_Cus_SMSC("", fd, sim.path());
+    engine.GET_And_SET_Cus_SMSC("+4917", -1, sim.path());
+    EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+TEST_F(Send, FormatSupportAndSelection)
+{
+    struct SupportCase {
+        const char *line;
+        int code;
+    } cases[] = {{"+CMGF: (0-1)", 3}, {"+CMGF: (0)", 1}, {"+CMGF: (1)", 2}, {"", 0}};
+    for (const SupportCase &c : cases) {
+        sim.setCmgfSupport(c.line);
+        EXPECT_EQ(engine.PDU_or_Text_SMS(fd), c.code) << c.line;
+    }
+    engine.SET_CMGF_TEXT_MODE(fd);
+    EXPECT_EQ(engine.Get_Selected_CMGF_Mode(fd), "1");
+    engine.SET_CMGF_PDU_MODE(fd);
+    EXPECT_EQ(engine.Get_Selected_CMGF_Mode(fd), "0");
+    EXPECT_TRUE(engine.More_SMS_Comnd(fd));
+    EXPECT_TRUE(engine.Check_Msg_Sending_Supported(fd));
+    sim.setReply("AT+CMGS=?", "\r\nCOMMAND NOT SUPPORT\r\n");
+    EXPECT_FALSE(engine.Check_Msg_Sending_Supported(fd));
+    sim.setSilent(true);
+    EXPECT_EQ(engine.Get_Selected_CMGF_Mode(fd), "");
+    EXPECT_FALSE(engine.Prepare_Modem_For_PDU_SMS(fd));
+}
+
+} // namespace
