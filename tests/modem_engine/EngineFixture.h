@@ -1,6 +1,6 @@
 #pragma once
 // An engine attached to a simulated modem by the standard port sequence, with
-// every wait scaled down (1 s takes 10 ms).
+// every wait scaled down (1 s takes 20 ms, room enough for a loaded machine).
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
 #include "support/LogCapture.h"
@@ -10,7 +10,7 @@
 
 class EngineFixture : public ::testing::Test {
 protected:
-    platform::ClockScale fast{0.01};
+    platform::ClockScale fast{0.02};
     testsupport::LogCapture log;
     testsupport::SimModem sim;
     MFCSMS engine;

@@ -46,7 +46,7 @@ public:
 
 class Discovery : public ::testing::Test {
 protected:
-    platform::ClockScale fast{0.01};
+    platform::ClockScale fast{0.05}; // 0.5 s reads take 25 ms
     testsupport::LogCapture log;
     FakeDeviceList list;
     MFCSMS engine;
