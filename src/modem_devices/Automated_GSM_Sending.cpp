@@ -22,6 +22,7 @@
 #include "modem_devices/Selected_Device_Details_GSM.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
+#include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -89,10 +90,14 @@ Automated_GSM_Sending::Automated_GSM_Sending(QWidget *parent) : platform::ModalD
     Build_Window();
     Automate_SMS_var = this;
     Automate_SMS_Case_Array.clear();
+    m_exit_work = Register_Exit_Work(
+        QStringLiteral("modem test window"), [] { stop_automate_thread = 1; },
+        [this] { return !Test_Running(); });
 }
 
 Automated_GSM_Sending::~Automated_GSM_Sending()
 {
+    Unregister_Exit_Work(m_exit_work);
     stop_automate_thread = 1;
     Wait_Until([this] { return !Test_Running(); });
     Join_Test();

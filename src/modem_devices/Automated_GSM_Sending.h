@@ -111,6 +111,7 @@ private:
     std::thread m_test_thread;
     std::atomic<int> m_port_open{0};
     Progress_Ticker m_ticker;
+    int m_exit_work = -1;
 };
 
 extern Automated_GSM_Sending *Automate_SMS_var;

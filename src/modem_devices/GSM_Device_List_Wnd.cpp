@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "records/Export_Dialogs.h"
+#include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/SetObjEnabled.h"
 #include "shell/Shared_Functions.h"
@@ -62,10 +63,19 @@ GSM_Device_List_Wnd::GSM_Device_List_Wnd(QWidget *parent) : platform::ModalDialo
     PDU_TEXT_MODE_SEL = 0;
     Build_Window();
     GSM_Ph_List_Var = this;
+    // The way out stops a search, a Select or a test and waits for it.
+    m_exit_work = Register_Exit_Work(
+        QStringLiteral("modem device list"),
+        [this] {
+            Stop_Modem_SRCH = 1;
+            stop_automate_thread_gsm = 1;
+        },
+        [this] { return !Search_Running() && !Select_Running() && !Test_Running(); });
 }
 
 GSM_Device_List_Wnd::~GSM_Device_List_Wnd()
 {
+    Unregister_Exit_Work(m_exit_work);
     Stop_Modem_SRCH = 1;
     stop_automate_thread_gsm = 1;
     Wait_Until([this] { return !Search_Running() && !Select_Running() && !Test_Running(); });

@@ -190,6 +190,7 @@ private:
     std::atomic<int> m_select_running{0};
     std::atomic<int> m_port_open{0}; // the test runner holds the port open
     Progress_Ticker m_ticker;
+    int m_exit_work = -1;
 };
 
 // The window global that the device list stores itself in once loaded.

@@ -20,6 +20,7 @@
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
+#include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -51,10 +52,14 @@ Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent) : plat
     mfc_sms_obj = std::make_unique<MFCSMS>();
     Build_Window();
     SMS_Dev_Det_var = this;
+    // A single test cannot be stopped; the way out waits for it to end.
+    m_exit_work = Register_Exit_Work(QStringLiteral("single test message"), [] {},
+                                     [this] { return !Test_Running(); });
 }
 
 Selected_Device_Details_GSM::~Selected_Device_Details_GSM()
 {
+    Unregister_Exit_Work(m_exit_work);
     Wait_Until([this] { return !Test_Running(); });
     if (m_test_thread.joinable())
         m_test_thread.join();

@@ -85,6 +85,7 @@ private:
     Record_Table_Model *m_portModel = nullptr;
     bool m_inSelectionChange = false;
     std::thread m_test_thread;
+    int m_exit_work = -1;
 };
 
 extern Selected_Device_Details_GSM *SMS_Dev_Det_var;

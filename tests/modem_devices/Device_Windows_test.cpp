@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -533,4 +534,29 @@ TEST_F(DeviceWindows, TestWindowWithNoPortsAnswersDeviceListEmpty)
         d.done(0);
     });
     tw.Open_Automated_SMS_Wnd();
+}
+
+TEST_F(DeviceWindows, ProgressTicksMoveTheBarAndTheDot)
+{
+    GSM_Device_List_Wnd w;
+    Automated_GSM_Sending tw;
+    test_auto_sms_th_gsm = 1;
+    test_auto_sms_th = 1;
+    struct Case {
+        int before;
+        int after;
+        int tabs; // device list's moving dot; -1 for none
+    } cases[] = {{0, 20, 1}, {20, 40, 2}, {80, 100, 5}, {100, 20, 6}, {50, 70, 0}};
+    for (const auto &c : cases) {
+        w._Progress_case->setValue(c.before);
+        w.Timer_Curr_Prg_Send_Modeless();
+        EXPECT_EQ(w._Progress_case->value(), c.after) << c.before;
+        EXPECT_EQ(w._test_sms_send_Lbl->text(), QString(c.tabs, QLatin1Char('\t')) + QStringLiteral(" . "))
+            << c.before;
+        tw._Progress->setValue(c.before);
+        tw.Timer_Curr_Prg_Send_Modeless();
+        EXPECT_EQ(tw._Progress->value(), c.after) << c.before;
+    }
+    test_auto_sms_th_gsm = 0;
+    test_auto_sms_th = 0;
 }
