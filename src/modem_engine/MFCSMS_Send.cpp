@@ -267,6 +267,7 @@ bool MFCSMS::Send_Text_SMS(int fileDescriptor, const QString &number, const QStr
         if (chosen) {
             const QByteArray command = QByteArray("AT+CSCS=\"") + chosen + "\"\r\n";
             if (!Write_Command(fileDescriptor, command.constData())) {
+                m_restore_smsc.clear();
                 return_status = QString::fromLatin1(kDeviceConnectionError);
                 return false;
             }

@@ -51,6 +51,10 @@ public:
     // the path, a null text when the record lacks the key. From any thread.
     QString Get_Sel_Port_Details(const QString &path, const QString &det_title) const;
 
+    // --- defined by the modem engine: src/modem_engine/OmbrixAppDelegate_Engine.cpp
+    // 1 when some UTF-16 unit of the text is outside the GSM alphabet, else 0.
+    int Check_UNICODE_Message(const QString &text) const;
+
     // --- Android sending mode radios ------------------------------------------
     void Single_Shot_Mode_Radio();
     void One_By_One_Mode_Radio();
