@@ -462,3 +462,64 @@ TEST_F(DeviceModems, OpeningSearchesAndContinueOfflineEndsWithCodeZero)
     std::lock_guard<std::mutex> lock(port_det_mutex);
     EXPECT_EQ(sel_port_bsd_str, QString(""));
 }
+
+TEST_F(DeviceModems, StopSearchKeepsTheRowsFoundSoFar)
+{
+    platform::ClockScale slower(0.05);
+    SimModem a, b, c;
+    SimModem::Identity second, third;
+    second.imei = QStringLiteral("490154203237518");
+    third.imei = QStringLiteral("358240051111110");
+    b.setIdentity(second);
+    c.setIdentity(third);
+    platform::SerialPortFinder::setInjectedPaths(QStringList{a.path(), b.path(), c.path()});
+    GSM_Device_List_Wnd w;
+
+    // Answered No: the search goes on.
+    ASSERT_TRUE(w.Start_Search());
+    Wait_Until([&] { return !w.nsPortListData.isEmpty() || !w.Search_Running(); });
+    ASSERT_TRUE(w.Search_Running());
+    ui.queueAnswer(false);
+    w.Stopmodem_Searching_pressed();
+    EXPECT_EQ(ui.questions(), QStringList{devices_text::Stop_Search_Question});
+    EXPECT_EQ(w.Stop_Modem_SRCH.load(), 0);
+    Wait_Until([&] { return !w.Search_Running(); });
+    EXPECT_EQ(w.nsPortListData.size(), 3);
+
+    // Answered Yes: the sheet stays until the search has ended after its next port.
+    ASSERT_TRUE(w.Start_Search());
+    Wait_Until([&] { return !w.nsPortListData.isEmpty() || !w.Search_Running(); });
+    ASSERT_TRUE(w.Search_Running());
+    ui.queueAnswer(true);
+    w.Stopmodem_Searching_pressed();
+    EXPECT_TRUE(w.plz_wait_Window->isVisible());
+    Wait_Until([&] { return !w.Search_Running(); });
+    EXPECT_LT(w.nsPortListData.size(), 3);
+    EXPECT_FALSE(w.plz_wait_Window->isVisible());
+    EXPECT_EQ(w.Prev_Index, 0u);
+    EXPECT_EQ(w.Stop_Modem_SRCH.load(), 0);
+    EXPECT_TRUE(w._Select_Btn->isEnabled());
+    EXPECT_FALSE(w.mfc_sms_obj->port);
+}
+
+TEST_F(DeviceModems, ReopeningWhileAStoppedSearchEndsSearchesAfresh)
+{
+    platform::ClockScale slower(0.05);
+    SimModem a, b;
+    SimModem::Identity second;
+    second.imei = QStringLiteral("490154203237518");
+    b.setIdentity(second);
+    platform::SerialPortFinder::setInjectedPaths(QStringList{a.path(), b.path()});
+    GSM_Device_List_Wnd w;
+    ASSERT_TRUE(w.Start_Search());
+    Wait_Until([&] { return !w.nsPortListData.isEmpty() || !w.Search_Running(); });
+    ASSERT_TRUE(w.Search_Running());
+    ui.queueAnswer(true);
+    w.ContinueOfflinePressed(); // stops the search; the window would close
+    ScriptedModal script(QStringLiteral("GSM_Device_List_Wnd"), [&](QDialog &) {
+        Wait_Until([&] { return !w.Search_Running(); });
+        EXPECT_EQ(w.nsPortListData.size(), 2); // a whole new search, not the stopped one's rows
+        w.ContinueOfflinePressed();
+    });
+    EXPECT_TRUE(w.Open_Ph_List_Wnd());
+}
