@@ -514,7 +514,7 @@ bool Automated_GSM_Sending::Run_Test_Cases(const QString &path, const QString &c
         startTimerThread();
         Attach_Port(engine, path, fd, 1.0);
         m_port_open = (engine.port && engine.port->isOpen()) ? 1 : 0;
-        Post_Main([this] { _st_status->setText(QStringLiteral("Initialize Device")); });
+        Post_Main(this, [this] { _st_status->setText(QStringLiteral("Initialize Device")); });
         if (!engine.Check_Connection(fd)) {
             On_Main([&] {
                 for (auto &c : nsCaseListData)
@@ -540,7 +540,7 @@ bool Automated_GSM_Sending::Run_Test_Cases(const QString &path, const QString &c
             if (!have)
                 break;
             const QString message = QStringLiteral("'%1'").arg(c.Case_SMS);
-            Post_Main([this, i, d = c.Description] {
+            Post_Main(this, [this, i, d = c.Description] {
                 _st_status->setText(QStringLiteral("Execute Case %1 : %2").arg(i + 1).arg(d));
                 _Progress->setValue(0);
             });
@@ -613,7 +613,7 @@ void Automated_GSM_Sending::Stop_Button_Presses()
 
 void Automated_GSM_Sending::startTimerThread()
 {
-    m_ticker.start([this] { Timer_Curr_Prg_Send_Modeless(); });
+    m_ticker.start(this, [this] { Timer_Curr_Prg_Send_Modeless(); });
 }
 
 void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <chrono>
 
@@ -16,9 +17,13 @@ void On_Main(const std::function<void()> &fn)
     platform::runOnMainThread(fn, true);
 }
 
-void Post_Main(std::function<void()> fn)
+void Post_Main(QObject *context, std::function<void()> fn)
 {
-    platform::runOnMainThread(std::move(fn), false);
+    if (platform::isMainThread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
 }
 
 void Wait_Serving_Main(int ms)

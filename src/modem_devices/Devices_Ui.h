@@ -5,14 +5,16 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 #include <QLabel>
 class QPushButton;
 class QWidget;
 
 // Runs fn on the main thread and waits for it (at once on the main thread).
 void On_Main(const std::function<void()> &fn);
-// Hands fn to the main thread without waiting.
-void Post_Main(std::function<void()> fn);
+// Hands fn to the main thread without waiting; dropped when `context` is
+// gone by the time it would run.
+void Post_Main(QObject *context, std::function<void()> fn);
 // Waits `ms` (scaled by the clock) while the main thread keeps serving the
 // calls that workers make to it; user input waits.
 void Wait_Serving_Main(int ms);

@@ -873,7 +873,7 @@ void GSM_Device_List_Wnd::Select_Worker(QList<PortRecordRef> ticked, bool custom
     }
     // Only a run through every ticked port (failures skipped on Yes) closes
     // the window; No keeps it open with the ports accepted so far.
-    Post_Main([this, published] {
+    Post_Main(this, [this, published] {
         Hide_Destroy_Modeless();
         m_select_running = 0;
         if (published)
@@ -1203,7 +1203,7 @@ bool GSM_Device_List_Wnd::Run_Test_Cases(const QString &path, const QString &cus
         On_Main([this] { Set_Test_Controls(true); });
         Attach_Port(engine, path, fd, 1.0);
         m_port_open = (engine.port && engine.port->isOpen()) ? 1 : 0;
-        Post_Main([this] { _st_status->setText(QStringLiteral("Initialize Device")); });
+        Post_Main(this, [this] { _st_status->setText(QStringLiteral("Initialize Device")); });
         if (!engine.Check_Connection(fd)) {
             On_Main([&] {
                 for (auto &c : nsCaseListData)
@@ -1230,7 +1230,7 @@ bool GSM_Device_List_Wnd::Run_Test_Cases(const QString &path, const QString &cus
             if (!have)
                 break;
             const QString message = QStringLiteral("'%1'").arg(c.Case_SMS);
-            Post_Main([this, i, d = c.Description] {
+            Post_Main(this, [this, i, d = c.Description] {
                 _st_status->setText(QStringLiteral("Case %1 : %2").arg(i + 1).arg(d));
                 _Progress_case->setValue(0);
             });
@@ -1317,7 +1317,7 @@ void GSM_Device_List_Wnd::Enable_Disable_Other_Control_At_Test_MSG_Time(bool fla
 
 void GSM_Device_List_Wnd::startTimerThread()
 {
-    m_ticker.start([this] { Timer_Curr_Prg_Send_Modeless(); });
+    m_ticker.start(this, [this] { Timer_Curr_Prg_Send_Modeless(); });
 }
 
 void GSM_Device_List_Wnd::Timer_Curr_Prg_Send_Modeless()

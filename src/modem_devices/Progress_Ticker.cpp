@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "platform/Clock.h"
-#include "platform/MainThread.h"
+#include <QMetaObject>
 
-void Progress_Ticker::start(std::function<void()> tick)
+void Progress_Ticker::start(QObject *context, std::function<void()> tick)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_running.load())
@@ -14,9 +14,11 @@ void Progress_Ticker::start(std::function<void()> tick)
         m_thread.join();
     m_stop = 0;
     m_running = true;
-    m_thread = std::thread([this, tick = std::move(tick)] {
+    // The owner stops (joins) the ticker before it goes, so the context
+    // outlives this thread; ticks still queued then are dropped with it.
+    m_thread = std::thread([this, context, tick = std::move(tick)] {
         while (!platform::Clock::sleepForUnless(std::chrono::milliseconds(500), m_stop))
-            platform::runOnMainThread(tick, false);
+            QMetaObject::invokeMethod(context, tick, Qt::QueuedConnection);
     });
 }
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+class QObject;
+
 class Progress_Ticker {
 public:
     Progress_Ticker() = default;
@@ -14,8 +16,9 @@ public:
     Progress_Ticker(const Progress_Ticker &) = delete;
     Progress_Ticker &operator=(const Progress_Ticker &) = delete;
 
-    // Starts ticking (a running ticker is left as it is). `tick` runs on the main thread.
-    void start(std::function<void()> tick);
+    // Starts ticking (a running ticker is left as it is). `tick` runs on the
+    // main thread, and not at all once `context` is gone.
+    void start(QObject *context, std::function<void()> tick);
     // Ends the timer thread and waits for it; safe when not running.
     void stop();
     bool running() const { return m_running.load(); }
