@@ -293,6 +293,8 @@ TEST_F(DeviceModems, SendTestStopMidCaseLetsTheCaseFinish)
     w.test_sms_num->setText(QStringLiteral("07911123456"));
     w.Send_Test_SMS_Pressed();
     Wait_Until([&] { return !sim.bodies().isEmpty(); }); // the first case is being sent
+    w.Automate_Button_Presses(); // refused while the test runs
+    EXPECT_EQ(Infos(ui), QStringList{devices_text::Test_In_Progress});
     ui.queueAnswer(true);
     w.Stop_SMS_Pressed();
     EXPECT_EQ(ui.questions(), QStringList{devices_text::Stop_Test_Question});

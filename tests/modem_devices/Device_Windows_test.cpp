@@ -560,3 +560,50 @@ TEST_F(DeviceWindows, ProgressTicksMoveTheBarAndTheDot)
     test_auto_sms_th_gsm = 0;
     test_auto_sms_th = 0;
 }
+
+TEST_F(DeviceWindows, SettingsWindowRadiosAndCustomBox)
+{
+    auto a = Full_Record(QStringLiteral("/dev/ttyUSB0"), "Acme", "M1", "+4479", "Text Mode");
+    a->set("State", true);
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        port_det_str_array = {a};
+    }
+    Selected_Device_Details_GSM w;
+    ScriptedModal script(QStringLiteral("Selected_Device_Details_GSM"), [&](QDialog &) {
+        EXPECT_TRUE(w._text_mode_rd->isChecked());
+        EXPECT_EQ(w.PDU_TEXT_MODE_SEL, 2);
+        // The field shows the port's centre; box on with it emptied: nothing
+        // stored, the PDU radio refuses.
+        EXPECT_EQ(w._cus_smsc_edit->text(), QStringLiteral("+4479"));
+        w._cus_smsc_edit->clear();
+        w._cus_smsc_chk->setChecked(true);
+        w.Custom_SMSC_Pressed();
+        EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "UseCusSMSC"), QStringLiteral("N"));
+        ui.clear();
+        w._pdu_mode_rd->click();
+        EXPECT_EQ(Infos(ui), QStringList{devices_text::Invalid_SMSC});
+        EXPECT_TRUE(w._text_mode_rd->isChecked());
+        EXPECT_FALSE(w._pdu_mode_rd->isChecked());
+        EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "SMSMode"), QStringLiteral("Text Mode"));
+        // OK and Automate stop at the same gate.
+        ui.clear();
+        w.OK_Button_Presses();
+        EXPECT_EQ(Infos(ui), QStringList{devices_text::Invalid_SMSC});
+        EXPECT_TRUE(w.isVisible());
+        // A valid number lets the radio through and is stored cleaned.
+        w._cus_smsc_edit->setText(QStringLiteral("+1 (555) 0100"));
+        ui.clear();
+        w._pdu_mode_rd->click();
+        EXPECT_TRUE(Infos(ui).isEmpty());
+        EXPECT_TRUE(w._pdu_mode_rd->isChecked());
+        EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "SMSMode"), QStringLiteral("PDU Mode"));
+        EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "CusSMSC"), QStringLiteral("+15550100"));
+        EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "UseCusSMSC"), QStringLiteral("Y"));
+        w.test_sms_num->setText(QStringLiteral("123456789012345678901"));
+        EXPECT_EQ(w.test_sms_num->text().size(), 20);
+        testsupport::pressEscape(w); // Esc goes through OK, which now passes
+    });
+    w.Open_Gsm_Ph_Det_List_Wnd();
+    EXPECT_FALSE(w.isVisible());
+}
