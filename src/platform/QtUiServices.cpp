@@ -95,7 +95,14 @@ QString QtUiServices::savePanel(const QString &title, const QStringList &allowed
     const qsizetype i = filters.indexOf(dlg.selectedNameFilter());
     if (i >= 0)
         chosen = allowedTypes.at(i);
-    return withDefaultSuffix(dlg.selectedFiles().first(), allowedTypes, chosen);
+    const QString confirmed = dlg.selectedFiles().first();
+    const QString path = withDefaultSuffix(confirmed, allowedTypes, chosen);
+    // The panel asked about replacing the name as typed; a suffix added here
+    // may name another existing file, so ask again for that one.
+    if (path != confirmed && QFileInfo::exists(path)
+        && !question(QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(QFileInfo(path).fileName())))
+        return {};
+    return path;
 }
 
 bool QtUiServices::openWithDesktop(const QString &pathOrUrl)
