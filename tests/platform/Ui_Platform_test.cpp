@@ -1,5 +1,9 @@
 // UI services, main-thread calls and modal runs.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -9,6 +13,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
+#include "platform/QtUiServices.h"
 #include "platform/ModalRun.h"
 #include "platform/UiServices.h"
 #include "support/ScriptedModal.h"
@@ -154,6 +159,38 @@ TEST(UiPlatform, ScriptedUiRecordsAndAnswers)
     EXPECT_EQ(s.clipboardText(), QStringLiteral("a@b"));
     EXPECT_EQ(ui.questions().size(), 3);
     EXPECT_EQ(ui.panelTypes(), (QStringList{QStringLiteral("txt"), QStringLiteral("csv")}));
+}
+
+namespace {
+
+// Presses a key in the box that the Qt services are about to show, and notes
+// its text.
+void pressInNextBox(int key, QString *text)
+{
+    QTimer::singleShot(0, [key, text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &press);
+    });
+}
+
+} // namespace
+
+TEST(UiPlatform, QtQuestionHasYesAsDefaultAndEscMeansNo)
+{
+    platform::QtUiServices qt;
+    QString shown;
+    pressInNextBox(Qt::Key_Return, &shown);
+    EXPECT_TRUE(qt.question(QStringLiteral("\n<b>Exit?</b>")));
+    EXPECT_EQ(shown, QStringLiteral("\n<b>Exit?</b>")); // as plain text, markup and all
+    pressInNextBox(Qt::Key_Escape, &shown);
+    EXPECT_FALSE(qt.question(QStringLiteral("again")));
+    pressInNextBox(Qt::Key_Escape, &shown);
+    qt.information(QStringLiteral("\nDone."));
+    EXPECT_EQ(shown, QStringLiteral("\nDone."));
 }
 
 #include "Ui_Platform_test.moc"

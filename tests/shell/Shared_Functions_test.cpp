@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "platform/ModalRun.h"
 #include "shell/Globals.h"
 #include "shell/SetObjEnabled.h"
 #include "shell/Shared_Functions.h"
@@ -84,6 +85,25 @@ TEST(MessageBoxes, TwoWorkersAskAtOnceOneBoxAtATimeEachItsOwnAnswer)
     EXPECT_EQ(a2.load(), 0);
     EXPECT_EQ(ui.events().size(), 3);
     EXPECT_EQ(ui.maxBoxDepth(), 1);
+}
+
+TEST(MessageBoxes, AWorkersBoxIsShownWhileAModalDialogRuns)
+{
+    testsupport::ScriptedUi ui;
+    ui.setDefaultAnswer(true);
+    std::atomic<int> answer{-1};
+    std::thread worker;
+    platform::setModalScript(QStringLiteral("platform::ModalDialog"), [&](QDialog &d) {
+        worker = std::thread([&] { answer = Show_YES_NO_MessageBox(QStringLiteral("during")) ? 1 : 0; });
+        processUntil([&] { return answer.load() != -1; });
+        d.done(5);
+    });
+    platform::ModalDialog dialog;
+    EXPECT_EQ(platform::runModal(dialog), 5);
+    platform::clearModalScripts();
+    worker.join();
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("during")});
 }
 
 TEST(MessageBoxes, PendingBoxesAreAnsweredNoOnTheWayOut)
