@@ -133,6 +133,7 @@ void Automated_GSM_Sending::Build_Window()
     idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     idPortList->verticalHeader()->hide();
     idPortList->horizontalHeader()->setStretchLastSection(true);
+    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     left->addWidget(idPortList, 1);
@@ -184,6 +185,7 @@ void Automated_GSM_Sending::Build_Window()
     idCaseList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     idCaseList->verticalHeader()->hide();
     idCaseList->horizontalHeader()->setStretchLastSection(true);
+    idCaseList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     right->addWidget(idCaseList, 1);
 
     _Progress = new QProgressBar(this);

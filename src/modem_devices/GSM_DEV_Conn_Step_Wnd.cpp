@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "modem_devices/Devices_Ui.h"
+#include "shell/Ombrix_Links.h"
 
 GSM_DEV_Conn_Step_Wnd::GSM_DEV_Conn_Step_Wnd(QWidget *parent) : platform::ModalDialog(parent)
 {
@@ -43,6 +44,11 @@ GSM_DEV_Conn_Step_Wnd::GSM_DEV_Conn_Step_Wnd(QWidget *parent) : platform::ModalD
     buttons->addWidget(_cancel_button);
     buttons->addWidget(_continue_button);
     root->addLayout(buttons);
+    connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
+    connect(website_link, &QPushButton::clicked, this,
+            [] { Open_Link(QString::fromLatin1(Ombrix_Links::Maker_Site)); });
+    connect(how_connect_link, &QPushButton::clicked, this,
+            [] { Open_Link(QString::fromLatin1(Ombrix_Links::How_To_Connect_Page)); });
     connect(_continue_button, &QPushButton::clicked, this, [this] { Continue_Btn(); });
     connect(_cancel_button, &QPushButton::clicked, this, [this] { CancelPressed(); });
     connect(_back_button, &QPushButton::clicked, this, [this] { Back_Btn_Pressed(); });

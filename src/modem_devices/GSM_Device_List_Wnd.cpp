@@ -27,6 +27,7 @@
 #include "records/Export_Dialogs.h"
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
+#include "shell/Ombrix_Links.h"
 #include "shell/SetObjEnabled.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -117,6 +118,7 @@ void GSM_Device_List_Wnd::Build_Window()
     idPortList->setSelectionMode(QAbstractItemView::SingleSelection);
     idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     idPortList->horizontalHeader()->setStretchLastSection(true);
+    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     idPortList->verticalHeader()->hide();
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
@@ -261,6 +263,7 @@ void GSM_Device_List_Wnd::Build_Window()
         idCaseList->setSelectionBehavior(QAbstractItemView::SelectRows);
         idCaseList->setEditTriggers(QAbstractItemView::NoEditTriggers);
         idCaseList->horizontalHeader()->setStretchLastSection(true);
+        idCaseList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         idCaseList->verticalHeader()->hide();
         l->addWidget(idCaseList);
     }
@@ -276,6 +279,9 @@ void GSM_Device_List_Wnd::Build_Window()
     how_connect_link = new QPushButton(QStringLiteral("How to connect a USB Modem"), this);
     Style_As_Link(email_link, 11, false);
     Style_As_Link(how_connect_link, 16, true);
+    connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
+    connect(how_connect_link, &QPushButton::clicked, this,
+            [] { Open_Link(QString::fromLatin1(Ombrix_Links::How_To_Connect_Page)); });
     bottom->addWidget(email_link);
     bottom->addWidget(how_connect_link);
     bottom->addStretch(1);

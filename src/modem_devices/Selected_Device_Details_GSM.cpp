@@ -91,6 +91,7 @@ void Selected_Device_Details_GSM::Build_Window()
     idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     idPortList->verticalHeader()->hide();
     idPortList->horizontalHeader()->setStretchLastSection(true);
+    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     root->addWidget(idPortList, 1);

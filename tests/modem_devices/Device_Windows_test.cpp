@@ -607,3 +607,18 @@ TEST_F(DeviceWindows, SettingsWindowRadiosAndCustomBox)
     w.Open_Gsm_Ph_Det_List_Wnd();
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST_F(DeviceWindows, LinkButtonsOpenTheConfiguredPages)
+{
+    GSM_DEV_Conn_Step_Wnd steps;
+    steps.how_connect_link->click();
+    steps.website_link->click();
+    GSM_Device_List_Wnd w;
+    w.how_connect_link->click();
+    ASSERT_EQ(ui.opened().size(), 3);
+    EXPECT_TRUE(ui.opened().at(0).startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(ui.opened().at(0), ui.opened().at(2));
+    w.email_link->click();
+    ASSERT_EQ(ui.opened().size(), 4);
+    EXPECT_TRUE(ui.opened().at(3).startsWith(QStringLiteral("mailto:")));
+}
