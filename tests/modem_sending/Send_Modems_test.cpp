@@ -120,7 +120,7 @@ protected:
         EXPECT_FALSE(gsm().mfc_sms_obj && gsm().mfc_sms_obj->port && gsm().mfc_sms_obj->port->isOpen());
     }
 
-    platform::ClockScale fast{0.01};
+    platform::ClockScale fast{0.05}; // room for a loaded machine: a 1 s read takes 50 ms
     testsupport::TempDataFolder tmp;
     testsupport::ScriptedUi ui;
     std::unique_ptr<Ombrix_Application> app;

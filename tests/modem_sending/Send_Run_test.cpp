@@ -219,6 +219,7 @@ TEST_F(SendRunTest, NeverMorePortsThanRowsAndAFailedOpenIsSkipped)
 
     engines[0] = std::make_unique<Stand_In_Engine>();
     engines[1] = std::make_unique<Stand_In_Engine>();
+    engines[1]->send_time = std::chrono::milliseconds(30);
     engines[0]->open_fails = true;
     opt.recipients.clear();
     Numbers({"1", "2", "3", "4"});
@@ -241,7 +242,7 @@ TEST_F(SendRunTest, BrokenDialogueEndsThatWorkerOnly)
                       : std::make_pair(true, QString("Message sent successfully."));
     };
     engines[0]->send_time = std::chrono::microseconds(200);
-    engines[1]->send_time = std::chrono::microseconds(200);
+    engines[1]->send_time = std::chrono::milliseconds(20); // the first worker reaches its second row
     Run();
     EXPECT_EQ(engines[0]->sent().size(), 2) << "the worker ends after its broken row";
     EXPECT_EQ(Sends().size(), 6);
@@ -409,9 +410,9 @@ TEST_F(SendRunTest, StopDuringAPauseEndsItAtOnce)
     Ports({"/dev/ttyUSB0"});
     Numbers(5);
     Run(false);
-    while (!run->View().pause_running)
+    while (!obs.Pause_Texts().contains("Pausing the process for 12 Hours 0 Minute 0 Second."))
         std::this_thread::yield();
-    EXPECT_EQ(run->View().pause_text, "Pausing the process for 12 Hours 0 Minute 0 Second.");
+    EXPECT_TRUE(run->View().pause_running);
     run->Stop_Btn();
     run->Wait_Finished();
     EXPECT_EQ(run->View().pause_text, "");
@@ -462,8 +463,9 @@ TEST_F(SendRunTest, PortSettingsReachTheSends)
     opt.port_settings["/dev/ttyUSB1"] = {"PDU Mode", "N", "+499999", ""};
     Numbers(4);
     for (auto &e : engines)
-        e->send_time = std::chrono::milliseconds(5);
+        e->send_time = std::chrono::milliseconds(20);
     Run();
+    EXPECT_FALSE(engines[1]->sent().isEmpty());
     EXPECT_TRUE(engines[0]->text_mode.load());
     EXPECT_FALSE(engines[1]->text_mode.load());
     EXPECT_EQ(engines[0]->last_smsc, "+491710760000");
