@@ -158,8 +158,8 @@ QList<RecipientRow> RecipientList::rows() const
 {
     QList<RecipientRow> out;
     out.reserve(count());
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
-        out.append(*it);
+    for (size_t i = m_rows.size(); i-- > 0;)
+        out.append(m_rows[i]);
     return out;
 }
 
@@ -204,13 +204,12 @@ void RecipientList::removeAt(QList<int> indices)
             m_rows[out] = std::move(m_rows[in]);
         ++out;
     }
-    m_rows.resize(out);
+    m_rows.truncate(out);
 }
 
 void RecipientList::clear()
 {
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_numbers.clear();
 }
 

@@ -179,3 +179,26 @@ TEST(NumberIndex, ExactTextEqualityAgainstAPlainHash)
         }
     }
 }
+
+TEST(RecipientList, RemovalAcrossStorageChunks)
+{
+    RecipientList l;
+    const int n = 20000; // several storage chunks
+    for (int i = 0; i < n; ++i)
+        l.addAtTop(RecipientRow{QString::number(i), QString()});
+    QList<int> drop;
+    for (int view = 0; view < n; view += 3)
+        drop.append(view);
+    l.removeAt(drop);
+    ASSERT_EQ(l.count(), n - int(drop.size()));
+    // View row v held number n-1-v; the survivors keep their order.
+    int expectedView = 1;
+    for (int i = 0; i < l.count(); ++i) {
+        ASSERT_EQ(l.at(i).Number, QString::number(n - 1 - expectedView)) << i;
+        expectedView += (expectedView % 3 == 2) ? 2 : 1;
+    }
+    EXPECT_FALSE(l.containsNumber(QString::number(n - 1)));
+    EXPECT_TRUE(l.containsNumber(QString::number(n - 2)));
+    l.addAtTop(RecipientRow{QStringLiteral("top"), QString()});
+    EXPECT_EQ(l.at(0).Number, QStringLiteral("top"));
+}
