@@ -124,8 +124,9 @@ public:
     void State_Changed() override
     {
         if (run) {
-            const QString pause = run->View().pause_text;
+            // Read and record in one step, so texts are kept in the order the run set them.
             std::lock_guard<std::mutex> lk(m);
+            const QString pause = run->View().pause_text;
             if (pause_texts.isEmpty() || pause_texts.back() != pause)
                 pause_texts << pause;
         }
