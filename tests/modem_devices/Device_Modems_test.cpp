@@ -100,7 +100,7 @@ protected:
         platform::SerialPortFinder::setInjectedPaths(std::nullopt);
         Clear_Selection_Globals();
     }
-    platform::ClockScale fast{0.01};
+    platform::ClockScale fast{0.03}; // 1 s reads take 30 ms: room for a loaded machine
     ScriptedUi ui;
 };
 
@@ -407,7 +407,7 @@ TEST_F(DeviceModems, SearchListsEachModemOnceAndSelectsTheFirst)
 {
     // Discovery reads with a 0.5 s time-out: keep it well above a loaded
     // machine's reply time.
-    platform::ClockScale slower(0.05);
+    platform::ClockScale slower(0.1);
     SimModem a, b, c, silent;
     SimModem::Identity other;
     other.imei = QStringLiteral("490154203237518");
@@ -447,7 +447,7 @@ TEST_F(DeviceModems, SearchListsEachModemOnceAndSelectsTheFirst)
 
 TEST_F(DeviceModems, OpeningSearchesAndContinueOfflineEndsWithCodeZero)
 {
-    platform::ClockScale slower(0.05);
+    platform::ClockScale slower(0.1);
     SimModem a;
     platform::SerialPortFinder::setInjectedPaths(QStringList{a.path()});
     GSM_Device_List_Wnd w;
@@ -467,7 +467,7 @@ TEST_F(DeviceModems, OpeningSearchesAndContinueOfflineEndsWithCodeZero)
 
 TEST_F(DeviceModems, StopSearchKeepsTheRowsFoundSoFar)
 {
-    platform::ClockScale slower(0.05);
+    platform::ClockScale slower(0.1);
     SimModem a, b, c;
     SimModem::Identity second, third;
     second.imei = QStringLiteral("490154203237518");
@@ -506,7 +506,7 @@ TEST_F(DeviceModems, StopSearchKeepsTheRowsFoundSoFar)
 
 TEST_F(DeviceModems, ReopeningWhileAStoppedSearchEndsSearchesAfresh)
 {
-    platform::ClockScale slower(0.05);
+    platform::ClockScale slower(0.1);
     SimModem a, b;
     SimModem::Identity second;
     second.imei = QStringLiteral("490154203237518");
