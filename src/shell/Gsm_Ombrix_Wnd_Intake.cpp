@@ -1,36 +1,800 @@
-// The main windows' list tools (loading, export, clearing, the fill and edit
-// dialogs, device tickers, help). Placeholders until those tools land: each
-// button only says so in the log.
+// The main windows' list tools: loading files, adding by hand, export,
+// clearing and reset, the fill and edit dialogs, the device search and
+// tickers, help and contact. Both windows share these operations; each acts
+// on its own list and controls.
 #include "shell/Ombrix_Main_Wnd.h"
+
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+#include "platform/ModalRun.h"
+#include "platform/UiServices.h"
+#include "shell/Exit_Work.h"
+#include "shell/Fill_Msg_In_List.h"
+#include "shell/Globals.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/Help_Support.h"
+#include "shell/Intake_Loader.h"
+#include "shell/List_Dialog_Target.h"
+#include "shell/Load_Num_Info.h"
+#include "shell/Manually_Add_Num.h"
+#include "shell/Number_Admission.h"
+#include "shell/Number_File_Reader.h"
+#include "shell/OmbrixAppDelegate.h"
+#include "shell/Ombrix_Links.h"
+#include "shell/Recipient_List_Export.h"
+#include "shell/Send_Msg_Info.h"
+#include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
+#include "shell/Update_Num_SMS.h"
+#include "shell/Update_Sel_Num_SMS.h"
+
+#include "android/Connection_Info.h"
+#include "android/Phone_List_Wnd.h"
+#include "sheet_import/Import_Excel.h"
+
+#if __has_include("EXCEL_XLSX/SpreadsheetWriter.h")
+#include "EXCEL_XLSX/SpreadsheetWriter.h"
+#define OMBRIX_HAVE_XLSX_WRITER 1
+#endif
+#if __has_include("modem_devices/GSM_Device_List_Wnd.h") && __has_include("modem_devices/GSM_DEV_Conn_Step_Wnd.h")
+#include "modem_devices/GSM_DEV_Conn_Step_Wnd.h"
+#include "modem_devices/GSM_Device_List_Wnd.h"
+#define OMBRIX_HAVE_MODEM_DEVICES 1
+#endif
+#if __has_include("modem_devices/Selected_Device_Details_GSM.h")
+#include "modem_devices/Selected_Device_Details_GSM.h"
+#define OMBRIX_HAVE_DEVICE_DETAILS 1
+#endif
+#if __has_include("records/Open_Export_Log.h")
+#include "records/Open_Export_Log.h"
+#define OMBRIX_HAVE_EXPORT_LOG 1
+#endif
+#if __has_include("records/Sent_Items.h")
+#include "records/Sent_Items.h"
+#define OMBRIX_HAVE_SENT_ITEMS 1
+#endif
+#if __has_include("records/Templates.h")
+#include "records/Templates.h"
+#define OMBRIX_HAVE_TEMPLATES 1
+#endif
+#if __has_include("records/Exclusion_Wizard.h")
+#include "records/Exclusion_Wizard.h"
+#define OMBRIX_HAVE_EXCLUSION_WIZARD 1
+#endif
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <exception>
 
 namespace {
-void notYet(const char *what)
+
+const QString kNoDevice = QStringLiteral("No USB Modem is selected.");
+const QString kEmptyList = QStringLiteral("Phone numbers-Messages list is empty.");
+const QString kSelectOne = QStringLiteral("Please select at least one record from the phone numbers-messages list to continue.");
+
+void logFailure(const char *where, const std::exception &e)
 {
-    Show_NSLog_Message(QStringLiteral("%1 is not available in this build").arg(QLatin1String(what)));
+    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
+
+void notAvailable(const QString &what)
+{
+    Show_MessageBox(what + QStringLiteral(" is not available in this version."));
+}
+
+// The list dialogs' view of one main window.
+class Main_Wnd_Target final : public QObject, public List_Dialog_Target {
+public:
+    Main_Wnd_Target(Ombrix_Main_Wnd *w) : QObject(w), m_w(w) {}
+    ~Main_Wnd_Target() override
+    {
+        // The window is half destroyed here: only the flag noted at registration is used.
+        if (m_registered)
+            Set_List_Dialog_Target(m_modem, nullptr);
+    }
+    void Register()
+    {
+        m_modem = m_w->Is_Modem_Window();
+        Set_List_Dialog_Target(m_modem, this);
+        m_registered = true;
+    }
+
+    int Row_Count() const override { return m_w->nsListDataObject()->count(); }
+    QString Row_Number(int row) const override { return m_w->nsListDataObject()->at(row).Number; }
+    QString Row_Message(int row) const override { return m_w->nsListDataObject()->at(row).Message; }
+    void Replace_Row(int row, const QString &number, const QString &message) override
+    {
+        m_w->nsListDataObject()->replaceAt(row, RecipientRow{number, message});
+    }
+    int Number_Count(const QString &number) const override
+    {
+        const RecipientList *list = m_w->nsListDataObject();
+        if (!list->containsNumber(number))
+            return 0;
+        int n = 0;
+        for (int i = 0, c = list->count(); i < c; ++i)
+            n += list->at(i).Number == number ? 1 : 0;
+        return n;
+    }
+    QList<int> Selected_Rows() const override { return Intake_Selected_Rows(m_w); }
+    void Reload_Table() override
+    {
+        m_w->Reload_Table();
+        m_w->Update_List_Count();
+    }
+    QString Num_Able_To_insert(const QString &candidate) override { return m_w->Num_Able_To_insert(candidate); }
+    void Create_Num_Msg_List(const QString &number, const QString &message) override
+    {
+        m_w->Create_Num_Msg_List(number, message);
+    }
+    bool Number_Invalid(const QString &number) const override
+    {
+        return Main_App_wnd ? Main_App_wnd->Check_Ph_Number(number, false) == 1 : Check_Ph_Number_Rule(number, false) == 1;
+    }
+    bool Is_Excluded(const QString &number) const override { return m_w->Check_Exclusion_Number(number); }
+    QString Composer_Text() const override { return m_w->_messageEdit->toPlainText(); }
+    bool Skip_Duplicates_On() const override { return Ombrix_Main_Wnd::Is_On(m_w->_Skip_Duplicate_Chk); }
+    bool Exclusion_On() const override { return Ombrix_Main_Wnd::Is_On(m_w->_Exclusion_Chk); }
+
+private:
+    Ombrix_Main_Wnd *m_w;
+    bool m_registered = false;
+    bool m_modem = false;
+};
+
+// The dialogs that serve both main windows.
+Fill_Msg_In_List &fillDialog()
+{
+    static Fill_Msg_In_List *d = new Fill_Msg_In_List;
+    return *d;
+}
+
+Manually_Add_Num &manualAddDialog()
+{
+    static Manually_Add_Num *d = new Manually_Add_Num;
+    return *d;
+}
+
+Help_Support &contactBox()
+{
+    static Help_Support *d = new Help_Support;
+    return *d;
+}
+
+// The rows of a list, oldest first, to put back after an abandoned import.
+std::vector<RecipientRow> takeRows(RecipientList *list)
+{
+    std::vector<RecipientRow> rows;
+    rows.reserve(size_t(list->count()));
+    for (int i = list->count() - 1; i >= 0; --i)
+        rows.push_back(list->at(i));
+    return rows;
+}
+
+void putBackRows(RecipientList *list, std::vector<RecipientRow> &rows)
+{
+    list->clear();
+    list->reserve(int(rows.size()));
+    for (RecipientRow &r : rows)
+        list->addAtTop(std::move(r));
+    rows.clear();
+}
+
 } // namespace
 
-void Ombrix_Main_Wnd::Load_Number() { notYet("Load_Number"); }
-void Ombrix_Main_Wnd::Excel_Msg_Load_Btn() { notYet("Excel_Msg_Load_Btn"); }
-void Ombrix_Main_Wnd::Export_Btn() { notYet("Export_Btn"); }
-void Ombrix_Main_Wnd::Clear_Sel_Btn() { notYet("Clear_Sel_Btn"); }
-void Ombrix_Main_Wnd::Clear_All_Btn() { notYet("Clear_All_Btn"); }
-void Ombrix_Main_Wnd::Reset_Btn() { notYet("Reset_Btn"); }
-void Ombrix_Main_Wnd::Fill_Msg_Btn() { notYet("Fill_Msg_Btn"); }
-void Ombrix_Main_Wnd::Update_Sel_Msgs_Btn() { notYet("Update_Sel_Msgs_Btn"); }
-void Ombrix_Main_Wnd::Manually_Add_Btn() { notYet("Manually_Add_Btn"); }
-void Ombrix_Main_Wnd::Sent_Item_Btn() { notYet("Sent_Item_Btn"); }
-void Ombrix_Main_Wnd::View_Templates_Btn() { notYet("View_Templates_Btn"); }
-void Ombrix_Main_Wnd::View_ExclusionWizrd_Btn() { notYet("View_ExclusionWizrd_Btn"); }
-void Ombrix_Main_Wnd::Help_Btn() { notYet("Help_Btn"); }
-void Ombrix_Main_Wnd::Contact_Btn() { notYet("Contact_Btn"); }
-void Ombrix_Main_Wnd::Search_All_Modem() { notYet("Search_All_Modem"); }
-void Ombrix_Main_Wnd::No_Device_Ticker_Click() { notYet("No_Device_Ticker_Click"); }
-void Ombrix_Main_Wnd::Open_Sel_Dev_Details_Window() { notYet("Open_Sel_Dev_Details_Window"); }
+// The common start of the three loading buttons --------------------------------------
 
-void Ombrix_Main_Wnd::Set_Attributed_String_for_dev_sel_ticker() {}
+int Intake_Common_Start(Ombrix_Main_Wnd *w)
+{
+    if (w->Add_Number_In_List_First())
+        return Intake_Stop;
+    w->_numberEdit->clear();
+    if (w->nsListDataObject()->isEmpty())
+        return Intake_Append;
+    auto *box = qobject_cast<Load_Num_Info *>(w->Load_Number_Window);
+    const int code = box ? box->Ask() : Load_Num_Info::Abandon_Code;
+    if (code == 1)
+        return Intake_Clear_First;
+    if (code == 0)
+        return Intake_Append;
+    return Intake_Stop;
+}
 
-void Ombrix_Main_Wnd::Edit_One_Row(int) { notYet("Edit_One_Row"); }
+QList<int> Intake_Selected_Rows(const Ombrix_Main_Wnd *w)
+{
+    QList<int> rows;
+    QTableView *table = w->idTableView();
+    if (!table || !table->selectionModel())
+        return rows;
+    const int count = w->nsListDataObject()->count();
+    for (const QModelIndex &i : table->selectionModel()->selectedRows())
+        if (i.row() >= 0 && i.row() < count)
+            rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
 
-void Ombrix_Main_Wnd::Make_Intake_Dialogs() {}
+void Set_Ticker_Title(Ombrix_Main_Wnd *w, const QString &title)
+{
+    w->_Device_Name_Ticker->setText(title);
+    w->Set_Attributed_String_for_dev_sel_ticker();
+}
+
+void Ombrix_Main_Wnd::Make_Intake_Dialogs()
+{
+    auto *target = new Main_Wnd_Target(this);
+    target->Register();
+    Load_Number_Window = new Load_Num_Info(this);
+    Send_Msg_Window = new Send_Msg_Info(this);
+    if (Is_Modem_Window()) {
+#ifdef OMBRIX_HAVE_MODEM_DEVICES
+        connection_info_Window = GSM_DEV_Conn_Step_Wnd::defaultInstance();
+#endif
+    } else {
+        connection_info_Window = Connection_Info::defaultInstance();
+    }
+#ifdef OMBRIX_HAVE_EXPORT_LOG
+    Open_Export_Files = new Open_Export_Log(this);
+#endif
+    Update_Num_SMS::defaultInstance();
+    Update_Sel_Num_SMS::defaultInstance();
+    Register_Intake_Loader_Exit_Work();
+}
+
+// Loading -------------------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Load_Number()
+{
+    try {
+        if (Intake_Load_Running(this))
+            return;
+        const int start = Intake_Common_Start(this);
+        if (start == Intake_Stop)
+            return;
+        const QString path = platform::UiServices::current().openPanel(
+            QStringLiteral("Load Numbers"),
+            {QStringLiteral("txt"), QStringLiteral("TXT"), QStringLiteral("rtf"), QStringLiteral("RTF"),
+             QStringLiteral("csv"), QStringLiteral("CSV"), QStringLiteral("xlsx"), QStringLiteral("XLSX")});
+        // A cancelled panel leaves the list as it was, also after "clear the list first".
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
+            std::vector<RecipientRow> saved;
+            if (start == Intake_Clear_First) {
+                saved = takeRows(nsListDataObject());
+                nsListDataObject()->clear();
+                Reload_Table();
+                Update_List_Count();
+            }
+            prev_list_item = nsListDataObject()->count();
+            Import_Excel::defaultInstance()->Open_excel_Wnd(path, Is_Modem_Window() ? QStringLiteral("GSM")
+                                                                                       : QStringLiteral("AND"));
+            // Nothing imported after "clear the list first": the old rows come back.
+            if (!saved.empty() && nsListDataObject()->isEmpty())
+                putBackRows(nsListDataObject(), saved);
+            Reload_Table();
+            Update_List_Count();
+            return;
+        }
+        Intake_Start_Load(this, path, start == Intake_Clear_First);
+    } catch (const std::exception &e) {
+        logFailure("Load_Number", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Excel_Msg_Load_Btn()
+{
+    try {
+        const int start = Intake_Common_Start(this);
+        if (start == Intake_Stop)
+            return;
+        if (!Dyn_Per_Excel_Window) {
+            notAvailable(QStringLiteral("Creating messages from a spreadsheet"));
+            return;
+        }
+        std::vector<RecipientRow> saved;
+        if (start == Intake_Clear_First) {
+            saved = takeRows(nsListDataObject());
+            nsListDataObject()->clear();
+            Reload_Table();
+            Update_List_Count();
+        }
+        platform::runModal(*Dyn_Per_Excel_Window);
+        Dyn_Per_Excel_Window->hide();
+        if (!saved.empty() && nsListDataObject()->isEmpty())
+            putBackRows(nsListDataObject(), saved);
+        Reload_Table();
+        Update_List_Count();
+    } catch (const std::exception &e) {
+        logFailure("Excel_Msg_Load_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Manually_Add_Btn()
+{
+    try {
+        const int start = Intake_Common_Start(this);
+        if (start == Intake_Stop)
+            return;
+        std::vector<RecipientRow> saved;
+        if (start == Intake_Clear_First) {
+            saved = takeRows(nsListDataObject());
+            nsListDataObject()->clear();
+            Reload_Table();
+            Update_List_Count();
+        }
+        prev_list_item = nsListDataObject()->count();
+        Manually_Add_Num &dlg = manualAddDialog();
+        const int code = platform::runModal(dlg);
+        dlg.hide();
+        if (code != 1) {
+            // Cancelled: "clear the list first" never took effect.
+            if (!saved.empty())
+                putBackRows(nsListDataObject(), saved);
+            Reload_Table();
+            Update_List_Count();
+            return;
+        }
+        Reload_Table();
+        Update_List_Count();
+        const int n = nsListDataObject()->count();
+        if (n == 0 || n == prev_list_item)
+            Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
+    } catch (const std::exception &e) {
+        logFailure("Manually_Add_Btn", e);
+    }
+}
+
+// Export -----------------------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Export_Btn()
+{
+    RecipientList *list = nsListDataObject();
+    if (list->isEmpty()) {
+        Show_MessageBox(kEmptyList);
+        _numberEdit->setFocus();
+        return;
+    }
+    bool waiting = false;
+    try {
+        // The panel adds ".txt" to a name with neither suffix, so the name
+        // confirmed there is the name written.
+        const QString path = platform::UiServices::current().savePanel(
+            QStringLiteral("Export List"), {QStringLiteral("txt"), QStringLiteral("xlsx")},
+            QStringLiteral("Contact List.txt"));
+        if (path.isEmpty())
+            return;
+        Show_Create_Modeless();
+        waiting = true;
+        {
+            std::lock_guard<std::mutex> lock(g_state_mutex);
+            Export_File_Path = path;
+        }
+        bool written = false;
+        if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
+#ifdef OMBRIX_HAVE_XLSX_WRITER
+            SheetRows rows;
+            rows.reserve(list->count() + 1);
+            rows.append({QStringLiteral("Number"), QStringLiteral("Message")});
+            for (int i = 0, n = list->count(); i < n; ++i)
+                rows.append({list->at(i).Number, list->at(i).Message});
+            written = SpreadsheetWriter::WriteWorkbook(path, rows, false);
+#endif
+        } else {
+            Txt_Export_Writer writer(path);
+            if (writer.open()) {
+                for (int i = 0, n = list->count(); i < n; ++i)
+                    writer.addRow(list->at(i).Number, list->at(i).Message);
+                written = writer.commit();
+            }
+        }
+        Hide_Destroy_Modeless();
+        waiting = false;
+        if (!written) {
+            Show_MessageBox(QStringLiteral("Error in file accessing."));
+            return;
+        }
+        raise();
+        activateWindow();
+        if (Open_Export_Files) {
+            platform::runModal(*Open_Export_Files);
+            Open_Export_Files->hide();
+        }
+    } catch (const std::exception &e) {
+        if (waiting)
+            Hide_Destroy_Modeless();
+        logFailure("Export_Btn", e);
+        Show_MessageBox(QStringLiteral("Error in file accessing."));
+    }
+}
+
+// Clearing and reset ---------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Clear_Sel_Btn()
+{
+    bool waiting = false;
+    try {
+        if (nsListDataObject()->isEmpty()) {
+            Show_MessageBox(kEmptyList);
+            idTableView()->setFocus();
+            return;
+        }
+        const QList<int> selected = Intake_Selected_Rows(this);
+        if (selected.isEmpty()) {
+            Show_MessageBox(kSelectOne);
+            idTableView()->setFocus();
+            return;
+        }
+        Show_Create_Modeless();
+        waiting = true;
+        nsListDataObject()->removeAt(selected);
+        Reload_Table();
+        if (!nsListDataObject()->isEmpty())
+            idTableView()->selectRow(0);
+        else if (idTableView()->selectionModel())
+            idTableView()->selectionModel()->clearSelection();
+        Update_List_Count();
+        Hide_Destroy_Modeless();
+    } catch (const std::exception &e) {
+        if (waiting)
+            Hide_Destroy_Modeless();
+        logFailure("Clear_Sel_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Clear_All_Btn()
+{
+    bool waiting = false;
+    try {
+        if (nsListDataObject()->isEmpty()) {
+            Show_MessageBox(kEmptyList);
+            idTableView()->setFocus();
+            return;
+        }
+        if (!Show_YES_NO_MessageBox(QStringLiteral("\nThis option will clear the entire list contents. Are you sure "
+                                                   "you want to continue clearing the entire list?")))
+            return;
+        Show_Create_Modeless();
+        waiting = true;
+        nsListDataObject()->clear();
+        Reload_Table();
+        Update_List_Count();
+        Hide_Destroy_Modeless();
+    } catch (const std::exception &e) {
+        if (waiting)
+            Hide_Destroy_Modeless();
+        logFailure("Clear_All_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Reset_Btn()
+{
+    try {
+        if (!Show_YES_NO_MessageBox(QStringLiteral("\nAre you sure you want to continue to reset?")))
+            return;
+        if (Main_App_wnd)
+            Main_App_wnd->Set_Text_Change_Notification();
+        setPrev_composer_msg(QString());
+        _numberEdit->clear();
+        _messageEdit->clear();
+        nsListDataObject()->clear();
+        Reload_Table();
+        Update_List_Count();
+        _Msg_char_count->setText(QStringLiteral("0 Characters"));
+        _Msg_TypeComboBox->setCurrentIndex(1);
+        if (auto *android = qobject_cast<OmbrixAppDelegate *>(this)) {
+            android->_single_shot_mode_rd->setChecked(false);
+            android->_one_by_one_mode_rd->setChecked(true);
+            AND_SMS_sending_mode = 1;
+            android->_obo_STD_mode_rd->setChecked(true);
+            android->_obo_CLSC_mode_rd->setChecked(false);
+            android->_obo_STD_mode_rd->setEnabled(true);
+            android->_obo_CLSC_mode_rd->setEnabled(true);
+            _Delayed_Delivry_Chk->setEnabled(true);
+        }
+        for (QCheckBox *box : {_Delayed_Delivry_Chk, _Exclusion_Chk, _Save_Sent_Item_Chk, _Save_Templates_Chk,
+                               _Skip_Duplicate_Chk, _Unicode_SMS_Chk})
+            box->setChecked(false);
+        for (QComboBox *combo : {_delayed_time_combo, _delayed_msg_count_combo}) {
+            combo->setEnabled(false);
+            combo->setCurrentIndex(-1);
+        }
+        Update_List_Count();
+        _numberEdit->setFocus();
+    } catch (const std::exception &e) {
+        logFailure("Reset_Btn", e);
+    }
+}
+
+// Records windows ----------------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Sent_Item_Btn()
+{
+    try {
+#ifdef OMBRIX_HAVE_SENT_ITEMS
+        if (SENT_WND)
+            SENT_WND->Open_Sent_Item_Wnd();
+#else
+        notAvailable(QStringLiteral("The sent items window"));
+#endif
+    } catch (const std::exception &e) {
+        logFailure("Sent_Item_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::View_Templates_Btn()
+{
+    try {
+#ifdef OMBRIX_HAVE_TEMPLATES
+        Templates::defaultInstance()->Open_Template_Wnd();
+#else
+        notAvailable(QStringLiteral("The templates window"));
+#endif
+    } catch (const std::exception &e) {
+        logFailure("View_Templates_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::View_ExclusionWizrd_Btn()
+{
+    try {
+#ifdef OMBRIX_HAVE_EXCLUSION_WIZARD
+        Exclusion_Wizard::defaultInstance()->Open_Exclusion_Wnd();
+#else
+        notAvailable(QStringLiteral("The exclusion list wizard"));
+#endif
+    } catch (const std::exception &e) {
+        logFailure("View_ExclusionWizrd_Btn", e);
+    }
+}
+
+// Fill and edit -------------------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Fill_Msg_Btn()
+{
+    try {
+        if (nsListDataObject()->isEmpty()) {
+            Show_MessageBox(kEmptyList);
+            _numberEdit->setFocus();
+            return;
+        }
+        QString message = _messageEdit->toPlainText();
+        {
+            std::lock_guard<std::mutex> lock(g_state_mutex);
+            Message_IS = message;
+        }
+        if (message.isEmpty()) {
+            Show_MessageBox(QStringLiteral("Please enter some text message."));
+            _messageEdit->setFocus();
+            return;
+        }
+        if (message.size() > 1600) {
+            message = Cap_Str_To_Length(message, 1600);
+            {
+                std::lock_guard<std::mutex> lock(g_state_mutex);
+                Message_IS = message;
+            }
+            _messageEdit->setPlainText(message);
+        }
+        Fill_Msg_In_List &dlg = fillDialog();
+        const int code = platform::runModal(dlg);
+        if (code == 1) {
+            setPrev_composer_msg(message);
+            Reload_Table();
+        }
+        dlg.hide();
+    } catch (const std::exception &e) {
+        logFailure("Fill_Msg_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Update_Sel_Msgs_Btn()
+{
+    try {
+        if (nsListDataObject()->isEmpty()) {
+            Show_MessageBox(kEmptyList);
+            idTableView()->setFocus();
+            return;
+        }
+        if (Intake_Selected_Rows(this).isEmpty()) {
+            Show_MessageBox(kSelectOne);
+            idTableView()->setFocus();
+            return;
+        }
+        if (Up_Sel_Num_SMS)
+            Up_Sel_Num_SMS->Open_Update_Sel_Num_SMS_Dialog();
+        Reload_Table();
+    } catch (const std::exception &e) {
+        logFailure("Update_Sel_Msgs_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Edit_One_Row(int index)
+{
+    Update_Num_SMS *ed = Up_one_Num_SMS;
+    if (!ed || index < 0 || index >= nsListDataObject()->count())
+        return;
+    const RecipientRow row = nsListDataObject()->at(index);
+    ed->m_num_str->setText(row.Number);
+    ed->m_s_str->setText(row.Number);
+    ed->m_msg_str->setPlainText(row.Message);
+    ed->m_s_indx_str->setText(QString::number(index));
+    ed->m_st_msg_cnt->setText(QStringLiteral("%1 Characters").arg(row.Message.size()));
+    ed->Open_Update_One_Num_SMS_Dialog();
+    Reload_Table();
+    ed->m_num_str->setText(QString());
+    ed->m_s_str->setText(QString());
+    ed->m_msg_str->setPlainText(QString());
+    ed->m_s_indx_str->setText(QString());
+    ed->m_st_msg_cnt->setText(QStringLiteral("0 Characters"));
+}
+
+// Help and contact ------------------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Help_Btn()
+{
+    try {
+        Open_Help_Document();
+    } catch (const std::exception &e) {
+        logFailure("Help_Btn", e);
+    }
+}
+
+void Ombrix_Main_Wnd::Contact_Btn()
+{
+    try {
+        Help_Support &box = contactBox();
+        platform::runModal(box);
+        box.hide();
+    } catch (const std::exception &e) {
+        logFailure("Contact_Btn", e);
+    }
+}
+
+// Device search and tickers --------------------------------------------------------------------
+
+void Ombrix_Main_Wnd::Set_Attributed_String_for_dev_sel_ticker()
+{
+    Style_As_Link(_Device_Name_Ticker, 0);
+}
+
+void Intake_Show_Modem_Search_Outcome(Ombrix_Main_Wnd *w)
+{
+    QString name;
+    QStringList ports;
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        name = sel_port_name_str;
+        if (!name.isEmpty() && port_val_str_array.size() >= 2)
+            port_val_str_array.append(QStringLiteral("All Device"));
+        ports = port_val_str_array;
+    }
+    if (name.isEmpty()) {
+        Set_Ticker_Title(w, kNoDevice);
+        w->_NO_Device_Ticker->show();
+        return;
+    }
+    w->_NO_Device_Ticker->hide();
+    // "All Device" was just appended: the count of accepted ports is one less.
+    Set_Ticker_Title(w, ports.size() < 2 ? name : QStringLiteral("%1 USB Modem selected.").arg(ports.size() - 1));
+    w->_cb_ports_ComboBox->clear();
+    w->_cb_ports_ComboBox->addItems(ports);
+    w->_cb_ports_ComboBox->setCurrentIndex(ports.size() < 2 ? 0 : int(ports.size()) - 1);
+}
+
+void Intake_Clear_Device_Selection(Ombrix_Main_Wnd *w)
+{
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        sel_port_name_str.clear();
+        sel_port_bsd_str.clear();
+    }
+    w->_cb_ports_ComboBox->clear();
+    w->_cb_ports_ComboBox->setCurrentText(QString());
+    Set_Ticker_Title(w, kNoDevice);
+    w->_NO_Device_Ticker->hide();
+}
+
+bool Intake_Run_Device_Window(Ombrix_Main_Wnd *w)
+{
+    if (w->Is_Modem_Window()) {
+#ifdef OMBRIX_HAVE_MODEM_DEVICES
+        return GSM_Device_List_Wnd::defaultInstance()->Open_Ph_List_Wnd();
+#else
+        notAvailable(QStringLiteral("Searching for USB modems"));
+        return false;
+#endif
+    }
+    return Phone_List_Wnd::defaultInstance()->Open_Ph_List_Wnd();
+}
+
+void Intake_Show_Android_Search_Outcome(Ombrix_Main_Wnd *w)
+{
+    QString name;
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        name = sel_port_name_str;
+    }
+    if (!name.isEmpty()) {
+        w->_NO_Device_Ticker->hide();
+        Set_Ticker_Title(w, name);
+    } else {
+        Set_Ticker_Title(w, kNoDevice);
+        w->_NO_Device_Ticker->show();
+    }
+}
+
+void Ombrix_Main_Wnd::Search_All_Modem()
+{
+    try {
+        if (!connection_info_Window) {
+            if (Is_Modem_Window()) {
+                notAvailable(QStringLiteral("Searching for USB modems"));
+                return;
+            }
+        } else {
+            const int code = platform::runModal(*connection_info_Window);
+            connection_info_Window->hide();
+            if (code == 0)
+                return;
+        }
+        Intake_Clear_Device_Selection(this);
+        Intake_Run_Device_Window(this);
+        if (Is_Modem_Window())
+            Intake_Show_Modem_Search_Outcome(this);
+        else
+            Intake_Show_Android_Search_Outcome(this);
+    } catch (const std::exception &e) {
+        logFailure("Search_All_Modem", e);
+    }
+}
+
+void Ombrix_Main_Wnd::No_Device_Ticker_Click() { Search_All_Modem(); }
+
+void Ombrix_Main_Wnd::Open_Sel_Dev_Details_Window()
+{
+    try {
+        const bool none = _Device_Name_Ticker->text() == kNoDevice;
+        if (Is_Modem_Window()) {
+            if (none) {
+                Show_MessageBox(QStringLiteral("No USB Modem is selected.\n\nPlease use USB Modem Connection Wizard "
+                                               "for finding device or establishing connection."));
+                return;
+            }
+#ifdef OMBRIX_HAVE_DEVICE_DETAILS
+            if (SMS_Dev_Det_var)
+                SMS_Dev_Det_var->Open_Gsm_Ph_Det_List_Wnd();
+#else
+            notAvailable(QStringLiteral("The settings window of the selected ports"));
+#endif
+            return;
+        }
+        if (none) {
+            Show_MessageBox(QStringLiteral("Either USB Modem is not connected properly or No USB Modem is selected.\n\n"
+                                           "Please use USB Modem Connection Wizard for finding device or establishing "
+                                           "connection."));
+            return;
+        }
+        QString details;
+        {
+            std::lock_guard<std::mutex> lock(port_det_mutex);
+            details = AND_Sel_Dev_Details;
+        }
+        Show_MessageBox(details);
+    } catch (const std::exception &e) {
+        logFailure("Open_Sel_Dev_Details_Window", e);
+    }
+}

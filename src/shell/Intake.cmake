@@ -21,4 +21,5 @@ target_sources(ombrix_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Update_Sel_Num_SMS.cpp ${CMAKE_CURRENT_LIST_DIR}/Update_Sel_Num_SMS.h
   ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.cpp ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.h
   ${CMAKE_CURRENT_LIST_DIR}/Help_Support.cpp ${CMAKE_CURRENT_LIST_DIR}/Help_Support.h
+  ${CMAKE_CURRENT_LIST_DIR}/Intake_Loader.cpp ${CMAKE_CURRENT_LIST_DIR}/Intake_Loader.h
 )

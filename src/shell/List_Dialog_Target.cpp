@@ -13,6 +13,11 @@ void Set_List_Dialog_Targets(List_Dialog_Target *modemWindow, List_Dialog_Target
     g_android = androidWindow;
 }
 
+void Set_List_Dialog_Target(bool modemWindow, List_Dialog_Target *target)
+{
+    (modemWindow ? g_modem : g_android) = target;
+}
+
 List_Dialog_Target *Current_List_Target()
 {
     switch (gsm_and_none.load()) {

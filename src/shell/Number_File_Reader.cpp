@@ -69,63 +69,65 @@ bool Decode_Number_File_Text(const QByteArray &bytes, QString &text)
     return !text.isEmpty();
 }
 
-QStringList Split_Text_Lines(const QString &text)
+namespace {
+
+void forEachLine(const QString &text, const std::function<void(QStringView)> &piece)
 {
-    QStringList lines;
     const QChar *d = text.constData();
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i].unicode();
         if (c == u'\n' || c == u'\r') {
-            lines.append(text.mid(start, i - start));
+            piece(QStringView(d + start, i - start));
             if (c == u'\r' && i + 1 < n && d[i + 1].unicode() == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        piece(QStringView(d + start, n - start));
 }
 
-QStringList Split_Csv_Fields(const QString &text)
+bool isFieldEnd(char16_t c) { return c == u',' || c == u'\r' || c == u'\n'; }
+
+void forEachCsvField(const QString &text, const std::function<void(QStringView)> &piece)
 {
-    QStringList fields;
     const QChar *d = text.constData();
     const qsizetype n = text.size();
     qsizetype i = 0;
+    QString quoted;
     while (i < n) {
         // One field starts at i.
         if (d[i].unicode() == u'"') {
-            QString field;
+            quoted.clear();
             ++i;
             while (i < n) {
                 if (d[i].unicode() == u'"') {
                     if (i + 1 < n && d[i + 1].unicode() == u'"') {
-                        field.append(u'"');
+                        quoted.append(u'"');
                         i += 2;
                         continue;
                     }
                     ++i; // closing quote
                     break;
                 }
-                field.append(d[i]);
+                quoted.append(d[i]);
                 ++i;
             }
             // Anything between the closing quote and the separator is kept,
             // as a lenient reader would.
             const qsizetype rest = i;
-            while (i < n && d[i].unicode() != u',' && d[i].unicode() != u'\r' && d[i].unicode() != u'\n')
+            while (i < n && !isFieldEnd(d[i].unicode()))
                 ++i;
             if (i > rest)
-                field.append(QStringView(d + rest, i - rest));
-            fields.append(field);
+                quoted.append(QStringView(d + rest, i - rest));
+            piece(quoted);
         } else {
             const qsizetype start = i;
-            while (i < n && d[i].unicode() != u',' && d[i].unicode() != u'\r' && d[i].unicode() != u'\n')
+            while (i < n && !isFieldEnd(d[i].unicode()))
                 ++i;
-            fields.append(text.mid(start, i - start));
+            piece(QStringView(d + start, i - start));
         }
         if (i >= n)
             break;
@@ -133,12 +135,35 @@ QStringList Split_Csv_Fields(const QString &text)
         ++i;
         if (sep == u',') {
             if (i >= n)
-                fields.append(QString()); // a trailing comma ends an empty field
+                piece(QStringView()); // a trailing comma ends an empty field
             continue;
         }
         if (sep == u'\r' && i < n && d[i].unicode() == u'\n')
             ++i;
     }
+}
+
+} // namespace
+
+void For_Each_Number_Piece(const QString &text, Number_File_Kind kind, const std::function<void(QStringView)> &piece)
+{
+    if (kind == Number_File_Kind::Csv)
+        forEachCsvField(text, piece);
+    else
+        forEachLine(text, piece);
+}
+
+QStringList Split_Text_Lines(const QString &text)
+{
+    QStringList lines;
+    forEachLine(text, [&](QStringView v) { lines.append(v.toString()); });
+    return lines;
+}
+
+QStringList Split_Csv_Fields(const QString &text)
+{
+    QStringList fields;
+    forEachCsvField(text, [&](QStringView v) { fields.append(v.toString()); });
     return fields;
 }
 
@@ -151,32 +176,34 @@ QString Remove_Markup_Chars(const QString &text)
     return out;
 }
 
-bool Read_Number_File_Candidates(const QString &path, QStringList &candidates)
+bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind)
 {
-    candidates.clear();
+    text.clear();
     QByteArray bytes;
     if (!Read_Number_File_Bytes(path, bytes))
         return false;
-    const Number_File_Kind kind = Number_File_Kind_Of(path);
-    QString text;
+    kind = Number_File_Kind_Of(path);
     if (kind == Number_File_Kind::Rtf) {
         if (!platform::RtfText::toPlainText(bytes, text))
             return false;
     } else if (!Decode_Number_File_Text(bytes, text)) {
         return false;
     }
-    bytes.clear();
-    if (text.isEmpty())
-        return false;
+    return !text.isEmpty();
+}
 
-    const QStringList pieces = kind == Number_File_Kind::Csv ? Split_Csv_Fields(text) : Split_Text_Lines(text);
-    text.clear();
-    candidates.reserve(pieces.size());
-    for (const QString &piece : pieces) {
-        const QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece));
+bool Read_Number_File_Candidates(const QString &path, QStringList &candidates)
+{
+    candidates.clear();
+    QString text;
+    Number_File_Kind kind = Number_File_Kind::Text;
+    if (!Read_Number_File_Text(path, text, kind))
+        return false;
+    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
+        const QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece.toString()));
         if (!cleaned.isEmpty())
             candidates.append(cleaned);
-    }
+    });
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 // Files larger than this are refused before they are read.
 inline constexpr qint64 Number_File_Max_Bytes = 100LL * 1024 * 1024;
@@ -25,6 +27,14 @@ bool Read_Number_File_Bytes(const QString &path, QByteArray &bytes);
 // otherwise, with replacement characters for invalid bytes. False for an
 // empty text and for binary data (NUL bytes without a UTF-16/32 mark).
 bool Decode_Number_File_Text(const QByteArray &bytes, QString &text);
+
+// Reads and decodes a file by its kind (RTF as its plain text); false on any
+// load failure (unreadable, refused, not text, RTF that does not parse, empty).
+bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind);
+
+// Calls `piece` for every line (text, RTF) or field (CSV) of the text, in
+// order, without copying the text.
+void For_Each_Number_Piece(const QString &text, Number_File_Kind kind, const std::function<void(QStringView)> &piece);
 
 // Text lines: ends at CR LF, CR or LF.
 QStringList Split_Text_Lines(const QString &text);

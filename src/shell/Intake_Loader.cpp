@@ -1,0 +1,228 @@
+#include "shell/Intake_Loader.h"
+
+#include "platform/MainThread.h"
+#include "shell/Exit_Work.h"
+#include "shell/Globals.h"
+#include "shell/Number_Admission.h"
+#include "shell/Number_File_Reader.h"
+#include "shell/Ombrix_Main_Wnd.h"
+#include "shell/Shared_Functions.h"
+#include "shell/Text_Functions.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSet>
+#include <QTextDocument>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kBatchesInFlight = 2;
+
+struct Load_Job {
+    QPointer<Ombrix_Main_Wnd> window;
+    QString path;
+    QString message;
+    bool clearFirst = false;
+    bool cleared = false; // main thread only
+    QSemaphore inFlight{kBatchesInFlight};
+};
+
+std::atomic<int> g_running{0};
+std::atomic<int> g_stop{0};
+QSet<const Ombrix_Main_Wnd *> g_busy; // main thread only
+
+void logFailure(const char *where, const std::exception &e)
+{
+    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+// Main thread: "clear the list first" takes effect once the file was read.
+void clearIfAsked(Load_Job &job, Ombrix_Main_Wnd &w)
+{
+    if (job.clearFirst && !job.cleared) {
+        w.nsListDataObject()->clear();
+        job.cleared = true;
+    }
+}
+
+// Main thread: the duplicate and exclusion tests and the insertion of one batch.
+void applyBatch(Load_Job &job, const QStringList &numbers)
+{
+    Ombrix_Main_Wnd *w = job.window.data();
+    if (!w)
+        return;
+    try {
+        clearIfAsked(job, *w);
+        RecipientList *list = w->nsListDataObject();
+        const bool skip = Ombrix_Main_Wnd::Is_On(w->_Skip_Duplicate_Chk);
+        const bool exclude = Ombrix_Main_Wnd::Is_On(w->_Exclusion_Chk);
+        const int before = list->count();
+        list->reserve(before + int(numbers.size()));
+        int skipped = 0, excluded = 0;
+        for (const QString &n : numbers) {
+            if (skip && list->containsNumber(n)) {
+                ++skipped;
+                continue;
+            }
+            if (exclude && w->Check_Exclusion_Number(n)) {
+                ++excluded;
+                continue;
+            }
+            list->addAtTop(RecipientRow{n, job.message});
+        }
+        SKPD += skipped;
+        EXLD += excluded;
+        // As each added row does: the composer text the first rows took is remembered.
+        if (list->count() > before && w->prev_composer_msg().isEmpty() && !w->_messageEdit->document()->isEmpty())
+            w->setPrev_composer_msg(w->_messageEdit->toPlainText());
+        w->Reload_Table();
+        w->Update_List_Count();
+    } catch (const std::exception &e) {
+        logFailure("Load_Num_Func", e);
+    }
+}
+
+void finishLoad(const std::shared_ptr<Load_Job> &job, bool readOk)
+{
+    Ombrix_Main_Wnd *w = job->window.data();
+    if (w) {
+        try {
+            if (readOk)
+                clearIfAsked(*job, *w);
+            w->Hide_Destroy_Modeless();
+            if (!readOk) {
+                Show_MessageBox(Load_Failure_Text());
+            } else {
+                const int n = w->nsListDataObject()->count();
+                if (n == 0 || n == w->prev_list_item)
+                    Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
+            }
+        } catch (const std::exception &e) {
+            logFailure("Load_Num_Func", e);
+        }
+        // Load_NUM_Thread's end: the table reloaded, Send enabled again.
+        w->Reload_Table();
+        w->Update_List_Count();
+        w->_sent_btn->setEnabled(true);
+        g_busy.remove(w);
+    }
+    --g_running;
+}
+
+// The loader thread: read, decode, split and clean; batches to the main thread.
+void loadThread(std::shared_ptr<Load_Job> job)
+{
+    bool readOk = false;
+    try {
+        QString text;
+        Number_File_Kind kind = Number_File_Kind::Text;
+        readOk = Read_Number_File_Text(job->path, text, kind);
+        if (readOk) {
+            QStringList batch;
+            batch.reserve(Intake_Batch_Size);
+            auto send = [&] {
+                // Wait for a free slot, so the main thread is never flooded.
+                while (!job->inFlight.tryAcquire(1, 50))
+                    if (g_stop.load() || !job->window)
+                        return false;
+                platform::runOnMainThread(
+                    [job, numbers = std::move(batch)] {
+                        applyBatch(*job, numbers);
+                        job->inFlight.release();
+                    },
+                    false);
+                batch = QStringList();
+                batch.reserve(Intake_Batch_Size);
+                return true;
+            };
+            bool going = true;
+            int tot = 0, totProc = 0;
+            For_Each_Number_Piece(text, kind, [&](QStringView piece) {
+                if (!going)
+                    return;
+                QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece.toString()));
+                if (cleaned.isEmpty())
+                    return; // not counted, as the admission check would not count it
+                ++totProc;
+                if (Check_Ph_Number_Rule(cleaned, false) == 1 || !Plus_Only_First(cleaned))
+                    return;
+                ++tot;
+                batch.append(std::move(cleaned));
+                if (batch.size() >= Intake_Batch_Size) {
+                    TOT_PROC += totProc;
+                    TOT += tot;
+                    totProc = tot = 0;
+                    going = send() && !g_stop.load();
+                }
+            });
+            TOT_PROC += totProc;
+            TOT += tot;
+            if (going && !batch.isEmpty())
+                send();
+        }
+    } catch (const std::exception &e) {
+        logFailure("Load_NUM_Thread", e);
+    }
+    platform::runOnMainThread([job, readOk] { finishLoad(job, readOk); }, false);
+}
+
+} // namespace
+
+void Intake_Start_Load(Ombrix_Main_Wnd *w, const QString &path, bool clearFirst)
+{
+    auto job = std::make_shared<Load_Job>();
+    job->window = w;
+    job->path = path;
+    // Every row of this load gets the composer text as it is now.
+    job->message = w->_messageEdit->toPlainText();
+    job->clearFirst = clearFirst;
+    g_busy.insert(w);
+    ++g_running;
+    g_stop = 0;
+    w->_sent_btn->setEnabled(false);
+    w->prev_list_item = clearFirst ? 0 : w->nsListDataObject()->count();
+    TOT_PROC = 0;
+    TOT = 0;
+    SKPD = 0;
+    EXLD = 0;
+    w->Show_Create_Modeless();
+    std::thread(loadThread, job).detach();
+}
+
+bool Intake_Load_Running(const Ombrix_Main_Wnd *w) { return g_busy.contains(w); }
+
+int Intake_Loads_Running() { return g_running.load(); }
+
+bool Intake_Wait_For_Loads(int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (g_running.load() > 0) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (g_running.load() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Register_Intake_Loader_Exit_Work()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Register_Exit_Work(
+        QStringLiteral("file loading"), [] { g_stop = 1; }, [] { return g_running.load() == 0; });
+}
