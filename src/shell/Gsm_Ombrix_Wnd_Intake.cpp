@@ -36,8 +36,7 @@
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #define OMBRIX_HAVE_XLSX_WRITER 1
 #endif
-#if __has_include("modem_devices/GSM_Device_List_Wnd.h") && __has_include("modem_devices/GSM_DEV_Conn_Step_Wnd.h")
-#include "modem_devices/GSM_DEV_Conn_Step_Wnd.h"
+#if __has_include("modem_devices/GSM_Device_List_Wnd.h")
 #include "modem_devices/GSM_Device_List_Wnd.h"
 #define OMBRIX_HAVE_MODEM_DEVICES 1
 #endif
@@ -45,8 +44,8 @@
 #include "modem_devices/Selected_Device_Details_GSM.h"
 #define OMBRIX_HAVE_DEVICE_DETAILS 1
 #endif
-#if __has_include("records/Open_Export_Log.h")
-#include "records/Open_Export_Log.h"
+#if __has_include("records/Export_Dialogs.h")
+#include "records/Export_Dialogs.h"
 #define OMBRIX_HAVE_EXPORT_LOG 1
 #endif
 #if __has_include("records/Sent_Items.h")
@@ -239,13 +238,9 @@ void Ombrix_Main_Wnd::Make_Intake_Dialogs()
     target->Register();
     Load_Number_Window = new Load_Num_Info(this);
     Send_Msg_Window = new Send_Msg_Info(this);
-    if (Is_Modem_Window()) {
-#ifdef OMBRIX_HAVE_MODEM_DEVICES
-        connection_info_Window = GSM_DEV_Conn_Step_Wnd::defaultInstance();
-#endif
-    } else {
+    // The modem connection steps are bound by the modem tool windows.
+    if (!Is_Modem_Window())
         connection_info_Window = Connection_Info::defaultInstance();
-    }
 #ifdef OMBRIX_HAVE_EXPORT_LOG
     Open_Export_Files = new Open_Export_Log(this);
 #endif

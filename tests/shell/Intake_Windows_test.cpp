@@ -191,6 +191,11 @@ TEST_F(IntakeWindows, SpreadsheetGoesToTheSheetImportAndKeepsTheList)
 
 TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
 {
+    int openBoxRuns = 0;
+    ScriptedModal openBox("Open_Export_Log", [&](QDialog &d) {
+        ++openBoxRuns;
+        pressButton(d, "CancelPressed");
+    });
     ui.clear();
     gsm->Export_Btn();
     EXPECT_EQ(ui.informations(), QStringList{"\nPhone numbers-Messages list is empty."});
@@ -204,6 +209,7 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
     gsm->Export_Btn();
     EXPECT_EQ(TempDataFolder::readFile(txt), Txt_Export_Banner() + "+12\nHi\nthere\n345\n\n");
     EXPECT_EQ(Export_File_Path, txt);
+    EXPECT_EQ(openBoxRuns, 1);
 
     // The XLSX choice: the workbook (N + 1 rows, titles first) when the writer
     // wrote it, read back by openpyxl; otherwise the write error.
@@ -231,8 +237,10 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
     // A failed write says so.
     ui.clear();
     ui.queueSavePath(tmp.root() + "/missing/list.txt");
+    const int runsBefore = openBoxRuns;
     gsm->Export_Btn();
     EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});
+    EXPECT_EQ(openBoxRuns, runsBefore); // no open-the-file box after a failure
 }
 
 TEST_F(IntakeWindows, ClearSelectedClearAllAndReset)
