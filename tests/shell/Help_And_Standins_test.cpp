@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 using testsupport::pressButton;
 using testsupport::pressEscape;
 using testsupport::ScriptedModal;

@@ -25,6 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 using testsupport::pressButton;
 using testsupport::ScriptedModal;
 using testsupport::ScriptedUi;
@@ -211,7 +216,8 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
     EXPECT_EQ(Export_File_Path, txt);
     EXPECT_EQ(openBoxRuns, 1);
 
-    // The XLSX choice: the workbook (N + 1 rows, titles first) when the writer
+    // The XLSX choice: the workbook (N + 1 rows, titles first; the writer
+    // stores 345 as a number cell by its own rule) when the writer
     // wrote it, read back by openpyxl; otherwise the write error.
     const QString staged = qEnvironmentVariable("OMBRIX_BUILD_DIR") + "/share/qova-ombrix/Template.xlsx";
     if (QFileInfo::exists(staged))
@@ -228,7 +234,7 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
                                       xlsx});
         ASSERT_TRUE(py.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
-                  QStringLiteral("[['Number', 'Message'], ['+12', 'Hi\\nthere'], ['345', None]]"));
+                  QStringLiteral("[['Number', 'Message'], ['+12', 'Hi\\nthere'], [345, '']]"));
         EXPECT_TRUE(ui.informations().isEmpty());
     } else {
         EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});

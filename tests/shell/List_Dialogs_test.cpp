@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 using testsupport::pressButton;
 using testsupport::pressCloseButton;
 using testsupport::pressEscape;
