@@ -185,7 +185,6 @@ std::vector<RecipientRow> takeRows(RecipientList *list)
 void putBackRows(RecipientList *list, std::vector<RecipientRow> &rows)
 {
     list->clear();
-    list->reserve(int(rows.size()));
     for (RecipientRow &r : rows)
         list->addAtTop(std::move(r));
     rows.clear();

@@ -67,7 +67,6 @@ void applyBatch(Load_Job &job, const QStringList &numbers)
         const bool skip = Ombrix_Main_Wnd::Is_On(w->_Skip_Duplicate_Chk);
         const bool exclude = Ombrix_Main_Wnd::Is_On(w->_Exclusion_Chk);
         const int before = list->count();
-        list->reserve(before + int(numbers.size()));
         int skipped = 0, excluded = 0;
         for (const QString &n : numbers) {
             if (skip && list->containsNumber(n)) {
