@@ -281,3 +281,34 @@ TEST_F(SendRoadTest, ExitDuringARunStopsItAndWaitsForItsThreads)
     for (auto &e : slotEngines)
         EXPECT_FALSE(e->attached.load()) << "every port closed on the way out";
 }
+
+TEST_F(SendRoadTest, SecondRunStartsFromAnEmptyTable)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"100", "200", "300"});
+    {
+        auto window = Run_To_End();
+        gsm().Send_SMS_Btn();
+        ASSERT_EQ(window->runs(), 1);
+    }
+    gsm().nsListDataObject()->clear();
+    Add_Rows({"900"});
+    bool exportHiddenAtOpen = false;
+    int rowsAtOpen = -1;
+    testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
+        auto &w = static_cast<SMS_Sending &>(d);
+        exportHiddenAtOpen = !w._export_btn->isVisibleTo(&w) || w.Current_Run()->View().phase != Send_Phase::Finished;
+        rowsAtOpen = static_cast<int>(w.List_data_Object().size());
+        while (w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        testsupport::pressButton(w, "_close_btn");
+    });
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window.runs(), 1);
+    EXPECT_TRUE(exportHiddenAtOpen);
+    EXPECT_LE(rowsAtOpen, 1);
+    const auto rows = SMS_Sending_var->List_data_Object();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Number, "900");
+    EXPECT_EQ(ui.informations().count("\nSMS Sending process is finished."), 2);
+}
