@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,13 +16,18 @@ namespace {
 
 constexpr qsizetype kReadLimit = 4096;
 
-// A wait of `seconds` as the clock scales it, at least 1 ms when positive.
+// A wait of `seconds` as the clock scales it. A scaled-down clock never
+// shortens a wait below kMinScaledWait (or the unscaled wait, when shorter):
+// the line's silence must outlast the peer's scheduling delay on a busy
+// machine, or a reply on its way is taken for no reply.
+constexpr double kMinScaledWait = 0.1;
 std::chrono::nanoseconds scaledWait(double seconds)
 {
-    const double ns = seconds * Clock::scale() * 1e9;
-    if (seconds > 0 && ns < 1e6)
-        return std::chrono::milliseconds(1);
-    return std::chrono::nanoseconds(static_cast<long long>(ns));
+    if (seconds <= 0)
+        return std::chrono::nanoseconds(0);
+    const double floor = std::min(seconds, kMinScaledWait);
+    const double s = std::max(seconds * Clock::scale(), floor);
+    return std::chrono::nanoseconds(static_cast<long long>(s * 1e9));
 }
 
 // Waits for `events` on fd up to `wait`; >0 ready, 0 time-out, <0 error.
