@@ -136,7 +136,6 @@ void Gsm_Ombrix_Wnd::Send_SMS_BY_Multi_Port()
             return;
         const QString composed = _messageEdit->toPlainText();
         if (!composed.isEmpty() && composed != prev_composer_msg()) {
-            setPrev_composer_msg(composed);
             int code = 0;
             if (auto *dialog = dynamic_cast<Send_Msg_Info *>(Send_Msg_Window)) {
                 code = dialog->Ask();
@@ -144,10 +143,13 @@ void Gsm_Ombrix_Wnd::Send_SMS_BY_Multi_Port()
                 Send_Msg_Info fallback(this);
                 code = fallback.Ask();
             }
+            // Only a fill or a "send as they are" counts as handled: after a
+            // Cancel the same text is offered again next time.
+            if (code != 1 && code != 0)
+                return;
+            setPrev_composer_msg(composed);
             if (code == 1)
                 Reload_Table();
-            else if (code != 0)
-                return;
         }
         if (Is_On(_Exclusion_Chk))
             Fill_Exclusion_Num_List();

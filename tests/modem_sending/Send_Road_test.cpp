@@ -312,3 +312,27 @@ TEST_F(SendRoadTest, SecondRunStartsFromAnEmptyTable)
     EXPECT_EQ(rows[0].Number, "900");
     EXPECT_EQ(ui.informations().count("\nSMS Sending process is finished."), 2);
 }
+
+TEST_F(SendRoadTest, ComposerIsOfferedAgainAfterACancel)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"100"}, "");
+    gsm()._messageEdit->setPlainText("Fresh text");
+    {
+        testsupport::ScriptedModal fill("Send_Msg_Info", [](QDialog &d) { testsupport::pressButton(d, "Cancel"); });
+        gsm().Send_SMS_Btn();
+        EXPECT_EQ(fill.runs(), 1);
+        EXPECT_TRUE(probe.opened().isEmpty()) << "Cancel ends the send";
+    }
+    EXPECT_NE(gsm().prev_composer_msg(), "Fresh text");
+    auto window = Run_To_End();
+    testsupport::ScriptedModal fill("Send_Msg_Info", [](QDialog &d) { testsupport::pressButton(d, "OK"); });
+    gsm().Send_SMS_Btn();
+    EXPECT_EQ(fill.runs(), 1) << "offered again";
+    EXPECT_EQ(gsm().prev_composer_msg(), "Fresh text");
+    ASSERT_EQ(window->runs(), 1);
+    const auto rows = SMS_Sending_var->List_data_Object();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Message, "Fresh text");
+    EXPECT_EQ(slotEngines[0]->messages(), QStringList{"Fresh text"});
+}
