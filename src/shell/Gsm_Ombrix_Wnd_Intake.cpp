@@ -93,64 +93,23 @@ void notAvailable(const QString &what)
     Show_MessageBox(what + QStringLiteral(" is not available in this version."));
 }
 
-// The list dialogs' view of one main window.
-class Main_Wnd_Target final : public QObject, public List_Dialog_Target {
+// Takes the window out of the list dialogs' targets when it goes (a child
+// object: it is destroyed while the window still is one).
+class Target_Registration final : public QObject {
 public:
-    Main_Wnd_Target(Ombrix_Main_Wnd *w) : QObject(w), m_w(w) {}
-    ~Main_Wnd_Target() override
+    Target_Registration(Ombrix_Main_Wnd *w) : QObject(w), m_w(w), m_modem(w->Is_Modem_Window())
     {
-        // The window is half destroyed here: only the flag noted at registration is used.
-        if (m_registered)
+        Set_List_Dialog_Target(m_modem, w);
+    }
+    ~Target_Registration() override
+    {
+        if (List_Dialog_Target_Of(m_modem) == static_cast<List_Dialog_Target *>(m_w))
             Set_List_Dialog_Target(m_modem, nullptr);
     }
-    void Register()
-    {
-        m_modem = m_w->Is_Modem_Window();
-        Set_List_Dialog_Target(m_modem, this);
-        m_registered = true;
-    }
-
-    int Row_Count() const override { return m_w->nsListDataObject()->count(); }
-    QString Row_Number(int row) const override { return m_w->nsListDataObject()->at(row).Number; }
-    QString Row_Message(int row) const override { return m_w->nsListDataObject()->at(row).Message; }
-    void Replace_Row(int row, const QString &number, const QString &message) override
-    {
-        m_w->nsListDataObject()->replaceAt(row, RecipientRow{number, message});
-    }
-    int Number_Count(const QString &number) const override
-    {
-        const RecipientList *list = m_w->nsListDataObject();
-        if (!list->containsNumber(number))
-            return 0;
-        int n = 0;
-        for (int i = 0, c = list->count(); i < c; ++i)
-            n += list->at(i).Number == number ? 1 : 0;
-        return n;
-    }
-    QList<int> Selected_Rows() const override { return Intake_Selected_Rows(m_w); }
-    void Reload_Table() override
-    {
-        m_w->Reload_Table();
-        m_w->Update_List_Count();
-    }
-    QString Num_Able_To_insert(const QString &candidate) override { return m_w->Num_Able_To_insert(candidate); }
-    void Create_Num_Msg_List(const QString &number, const QString &message) override
-    {
-        m_w->Create_Num_Msg_List(number, message);
-    }
-    bool Number_Invalid(const QString &number) const override
-    {
-        return Main_App_wnd ? Main_App_wnd->Check_Ph_Number(number, false) == 1 : Check_Ph_Number_Rule(number, false) == 1;
-    }
-    bool Is_Excluded(const QString &number) const override { return m_w->Check_Exclusion_Number(number); }
-    QString Composer_Text() const override { return m_w->_messageEdit->toPlainText(); }
-    bool Skip_Duplicates_On() const override { return Ombrix_Main_Wnd::Is_On(m_w->_Skip_Duplicate_Chk); }
-    bool Exclusion_On() const override { return Ombrix_Main_Wnd::Is_On(m_w->_Exclusion_Chk); }
 
 private:
     Ombrix_Main_Wnd *m_w;
-    bool m_registered = false;
-    bool m_modem = false;
+    bool m_modem;
 };
 
 // The dialogs that serve both main windows.
@@ -233,8 +192,7 @@ void Set_Ticker_Title(Ombrix_Main_Wnd *w, const QString &title)
 
 void Ombrix_Main_Wnd::Make_Intake_Dialogs()
 {
-    auto *target = new Main_Wnd_Target(this);
-    target->Register();
+    new Target_Registration(this);
     Load_Number_Window = new Load_Num_Info(this);
     Send_Msg_Window = new Send_Msg_Info(this);
     // The modem connection steps are bound by the modem tool windows.

@@ -22,4 +22,6 @@ target_sources(ombrix_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.cpp ${CMAKE_CURRENT_LIST_DIR}/Manually_Add_Num.h
   ${CMAKE_CURRENT_LIST_DIR}/Help_Support.cpp ${CMAKE_CURRENT_LIST_DIR}/Help_Support.h
   ${CMAKE_CURRENT_LIST_DIR}/Intake_Loader.cpp ${CMAKE_CURRENT_LIST_DIR}/Intake_Loader.h
+  ${CMAKE_CURRENT_LIST_DIR}/Mobile_Sel_Wnd.cpp ${CMAKE_CURRENT_LIST_DIR}/Mobile_Sel_Wnd.h
+  ${CMAKE_CURRENT_LIST_DIR}/OmbrixAppDelegate_Intake.cpp
 )

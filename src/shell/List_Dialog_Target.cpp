@@ -18,6 +18,8 @@ void Set_List_Dialog_Target(bool modemWindow, List_Dialog_Target *target)
     (modemWindow ? g_modem : g_android) = target;
 }
 
+List_Dialog_Target *List_Dialog_Target_Of(bool modemWindow) { return modemWindow ? g_modem : g_android; }
+
 List_Dialog_Target *Current_List_Target()
 {
     switch (gsm_and_none.load()) {

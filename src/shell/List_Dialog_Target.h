@@ -36,6 +36,7 @@ public:
 // The targets of the two modes (set by the main windows at start-up, by tests).
 void Set_List_Dialog_Targets(List_Dialog_Target *modemWindow, List_Dialog_Target *androidWindow);
 void Set_List_Dialog_Target(bool modemWindow, List_Dialog_Target *target);
+List_Dialog_Target *List_Dialog_Target_Of(bool modemWindow);
 // The target of gsm_and_none: 1 the modem-mode window, 2 the Android-mode
 // window, none otherwise.
 List_Dialog_Target *Current_List_Target();

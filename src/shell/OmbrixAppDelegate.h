@@ -61,6 +61,18 @@ public:
     void obo_STD_Mode_Radio();
     void obo_CLSC_Mode_Radio();
 
+    // --- defined by the list tools: src/shell/OmbrixAppDelegate_Intake.cpp ----
+    void Open_QOVA_Site();
+    void Open_Kestrune_Site();
+    void Open_Website_1();
+    void Open_Website_2();
+    void Open_Website_3();
+    void Open_Website_4();
+    void Open_Video_Help();
+    void Open_Support_Mail();
+    void Copy_Email();
+    void Copy_URL();
+
     // --- defined by the Android run: src/android/OmbrixAppDelegate_Android.cpp
     void Send_SMS_Btn();
     void Send_SMS_Func_Android();

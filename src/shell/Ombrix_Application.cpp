@@ -1,6 +1,7 @@
 #include "shell/Ombrix_Application.h"
 
 #include "shell/List_Dialog_Target.h"
+#include "shell/Mobile_Sel_Wnd.h"
 
 bool Ombrix_Application::start()
 {
@@ -10,6 +11,8 @@ bool Ombrix_Application::start()
     modemDevices.Bind(gsmWindow);
     Set_List_Dialog_Targets(&gsmWindow, &delegate);
     delegate.applicationDidFinishLaunching();
+    // The user chooses the kind of device first.
+    Mobile_Sel_Wnd::defaultInstance()->Show_Chooser();
     return true;
 }
 

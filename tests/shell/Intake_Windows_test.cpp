@@ -2,6 +2,7 @@
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Intake_Loader.h"
+#include "shell/Mobile_Sel_Wnd.h"
 #include "shell/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Recipient_List_Export.h"
@@ -466,4 +467,47 @@ TEST_F(IntakeWindows, DeviceTickersThreeStates)
     EXPECT_EQ(ui.informations(), QStringList{"\nNo USB Modem is selected.\n\nPlease use USB Modem Connection Wizard for "
                                              "finding device or establishing connection."});
     publish("", {});
+}
+
+TEST_F(IntakeWindows, ModeChooserSwitchesModes)
+{
+    Mobile_Sel_Wnd chooser;
+    chooser.Show_Chooser();
+    // Android, Cancel in the connection steps: mode 2, the chooser ends, the selection stays.
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        sel_port_name_str = "ttyUSB0";
+    }
+    {
+        ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Cancel"); });
+        chooser.Andropid_Ph_Pressed();
+    }
+    EXPECT_EQ(gsm_and_none.load(), 2);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(sel_port_name_str, QStringLiteral("ttyUSB0"));
+
+    // Back: the chooser comes back to choose again.
+    {
+        ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Back"); });
+        chooser.Andropid_Ph_Pressed();
+    }
+    EXPECT_TRUE(chooser.isVisible());
+
+    // Continue: the finder finds no phone here, so the chooser stays to choose again.
+    {
+        ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Continue"); });
+        chooser.Andropid_Ph_Pressed();
+    }
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_TRUE(sel_port_name_str.isEmpty());
+    EXPECT_EQ(android->_Device_Name_Ticker->text(), QStringLiteral("No USB Modem is selected."));
+
+    // Modem choice: mode 1; Cancel leaves the mode as it is.
+    gsm->connection_info_Window = nullptr;
+    chooser.GSM_Ph_Pressed();
+    EXPECT_EQ(gsm_and_none.load(), 1);
+    chooser.Show_Chooser();
+    chooser.CancelPressed();
+    EXPECT_EQ(gsm_and_none.load(), 1);
+    EXPECT_FALSE(chooser.isVisible());
 }
