@@ -1,0 +1,240 @@
+// Loading 1,000,000 numbers (a third of them duplicates, mixed formats) from a
+// TXT file and from the same file as CSV into the modem-mode window, with
+// "skip duplicates" on and an applied exclusion list of 100,000 numbers: from
+// the file chosen to the count label showing the final total. Side by side in
+// the same run with awk '!seen[$0]++' on the same file. Also reports the
+// peak memory of each load, the longest time the window's event loop went
+// without turning during the load, and the time of Clear all and Reset of the
+// million-row list.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "shell/Globals.h"
+#include "shell/Intake_Loader.h"
+#include "shell/Ombrix_Application.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kUnique = 666667;
+constexpr int kExcluded = 100000;
+
+// Answers the panels with the file to load and every question with Yes.
+class Bench_Ui final : public platform::UiServices {
+public:
+    QString path;
+    void information(const QString &) override {}
+    bool question(const QString &) override { return true; }
+    QString openPanel(const QString &, const QStringList &) override { return path; }
+    QString savePanel(const QString &, const QStringList &, const QString &) override { return {}; }
+    bool openWithDesktop(const QString &) override { return true; }
+    void setClipboardText(const QString &) override {}
+    QString clipboardText() override { return {}; }
+};
+
+std::string numberLine(int id)
+{
+    char buf[40];
+    switch (id % 3) {
+    case 0: std::snprintf(buf, sizeof buf, "+44 7911 %06d", id); break;
+    case 1: std::snprintf(buf, sizeof buf, "07911%06d", id); break;
+    default: std::snprintf(buf, sizeof buf, "(0791) 2%03d-%03d", id / 1000, id % 1000); break;
+    }
+    return buf;
+}
+
+std::string cleanedNumber(int id)
+{
+    char buf[40];
+    switch (id % 3) {
+    case 0: std::snprintf(buf, sizeof buf, "+447911%06d", id); break;
+    case 1: std::snprintf(buf, sizeof buf, "07911%06d", id); break;
+    default: std::snprintf(buf, sizeof buf, "07912%06d", id); break;
+    }
+    return buf;
+}
+
+QByteArray makeFile()
+{
+    std::vector<int> ids(kLines);
+    std::mt19937 rng(4242);
+    for (int i = 0; i < kUnique; ++i)
+        ids[size_t(i)] = i;
+    for (int i = kUnique; i < kLines; ++i)
+        ids[size_t(i)] = int(rng() % unsigned(kUnique)); // exact repeats of earlier lines
+    std::shuffle(ids.begin(), ids.end(), rng);
+    QByteArray all;
+    all.reserve(kLines * 17);
+    for (int id : ids) {
+        all += numberLine(id).c_str();
+        all += '\n';
+    }
+    return all;
+}
+
+long peakKb()
+{
+    long kb = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb;
+}
+
+void resetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double awkSeconds(const QString &path)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("awk"), {QStringLiteral("!seen[$0]++"), path});
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+struct Load_Figures {
+    double seconds = 0;
+    long peakKb = 0;
+    qint64 longestGapMs = 0;
+    int rows = 0;
+    QString label;
+};
+
+Load_Figures loadOnce(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
+{
+    w.nsListDataObject()->clear();
+    w.Reload_Table();
+    w.Update_List_Count();
+    QCoreApplication::processEvents();
+    resetPeak();
+    ui.path = path;
+
+    // How long the event loop goes without turning while the load runs.
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.restart());
+    });
+
+    QElapsedTimer t;
+    t.start();
+    sinceTick.start();
+    ticker.start();
+    w.Load_Number();
+    while (Intake_Loads_Running() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Load_Figures f;
+    f.seconds = double(t.nsecsElapsed()) / 1e9;
+    ticker.stop();
+    f.peakKb = peakKb();
+    f.longestGapMs = longest;
+    f.rows = w.nsListDataObject()->count();
+    f.label = w._gsm_list_count->text();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/resources"));
+    platform::Paths::setAppSupportFolder(dir.path() + QStringLiteral("/support"));
+    platform::Paths::setResourceFolder(dir.path() + QStringLiteral("/resources"));
+    Bench_Ui ui;
+    platform::UiServices::install(&ui);
+    auto app = std::make_unique<Ombrix_Application>();
+    app->start();
+    Gsm_Ombrix_Wnd &w = app->gsmWindow;
+    gsm_and_none = 1;
+
+    const QByteArray bytes = makeFile();
+    const QString txt = dir.path() + QStringLiteral("/numbers.txt");
+    const QString csv = dir.path() + QStringLiteral("/numbers.csv");
+    for (const QString &p : {txt, csv}) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    // The applied exclusion list: 100,000 numbers of the file.
+    {
+        QByteArray list;
+        for (int i = 0; i < kExcluded; ++i)
+            list += QByteArray(cleanedNumber(i * 6).c_str()) + '\n';
+        QFile f(Exclusion_Folder_Path + QStringLiteral("/Bench.QOVA"));
+        f.open(QIODevice::WriteOnly);
+        f.write(list);
+        QFile a(Applied_Exclusion_Path);
+        a.open(QIODevice::WriteOnly);
+        a.write("Bench\n");
+    }
+    w._Skip_Duplicate_Chk->setChecked(true);
+    w._Exclusion_Chk->setChecked(true);
+    w.Fill_Exclusion_Num_List();
+    w.show();
+
+    std::printf("file: %d lines, %d distinct, %lld bytes; exclusion rows: %d\n", kLines, kUnique,
+                static_cast<long long>(bytes.size()), w.nsExclusionListDataObject()->count());
+    for (const auto &[name, path] : {std::pair{"TXT", txt}, std::pair{"CSV", csv}}) {
+        const double awk = awkSeconds(path);
+        const Load_Figures f = loadOnce(w, ui, path);
+        std::printf("%s load: %.3f s  awk '!seen[$0]++': %.3f s  ratio load/awk: %.2f  peak RSS: %.1f MB  "
+                    "longest event-loop gap: %lld ms  rows: %d  label: \"%s\"\n",
+                    name, f.seconds, awk, f.seconds / awk, double(f.peakKb) / 1024.0,
+                    static_cast<long long>(f.longestGapMs), f.rows, qPrintable(f.label));
+    }
+
+    // Clear all and Reset of a million-row list (questions answered Yes): the
+    // same file with both options off keeps every line.
+    w._Skip_Duplicate_Chk->setChecked(false);
+    w._Exclusion_Chk->setChecked(false);
+    loadOnce(w, ui, txt);
+    const int rows = w.nsListDataObject()->count();
+    QElapsedTimer t;
+    t.start();
+    w.Clear_All_Btn();
+    const double clearMs = double(t.nsecsElapsed()) / 1e6;
+    w._Skip_Duplicate_Chk->setChecked(false);
+    loadOnce(w, ui, txt);
+    const int resetRows = w.nsListDataObject()->count();
+    t.restart();
+    w.Reset_Btn();
+    const double resetMs = double(t.nsecsElapsed()) / 1e6;
+    std::printf("Clear all of %d rows: %.1f ms  Reset of %d rows: %.1f ms\n", rows, clearMs, resetRows, resetMs);
+
+    app.reset();
+    platform::UiServices::install(nullptr);
+    return 0;
+}
