@@ -83,8 +83,12 @@ QString decodeEscapes(const QString &s)
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
         if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x') && s.at(i + 6) == QLatin1Char('_')) {
-            bool ok = false;
-            const uint code = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
+            auto hex = [](QChar c) {
+                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                    || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+            };
+            bool ok = hex(s.at(i + 2)) && hex(s.at(i + 3)) && hex(s.at(i + 4)) && hex(s.at(i + 5));
+            const uint code = ok ? QStringView(s).mid(i + 2, 4).toUInt(&ok, 16) : 0;
             if (ok) {
                 out += QChar(char16_t(code));
                 i += 6;
@@ -94,6 +98,13 @@ QString decodeEscapes(const QString &s)
         out += s.at(i);
     }
     return out;
+}
+
+// UTF-8 text of a part as a string, escapes decoded.
+QString textOf(const std::string &utf8)
+{
+    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return utf8.find("_x") == std::string::npos ? s : decodeEscapes(s);
 }
 
 bool isHex(QChar c)
@@ -359,8 +370,25 @@ bool streamPart(const QString &path, Handler &h, QString *error)
             *error = QStringLiteral("Cannot open %1").arg(path);
         return false;
     }
-    static char first[4];
-    ctx.ctxt = xmlCreatePushParserCtxt(&sax, &ctx, first, 0, nullptr);
+    // Pulls the part from the file as the parser needs it.
+    struct Source {
+        int fd;
+        bool failed = false;
+    } src{fd};
+    ctx.ctxt = xmlCreateIOParserCtxt(
+        &sax, &ctx,
+        [](void *p, char *buf, int len) -> int {
+            auto *s = static_cast<Source *>(p);
+            for (;;) {
+                const ssize_t n = ::read(s->fd, buf, size_t(len));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    s->failed = true;
+                return n < 0 ? -1 : int(n);
+            }
+        },
+        nullptr, &src, XML_CHAR_ENCODING_NONE);
     if (!ctx.ctxt) {
         ::close(fd);
         if (error)
@@ -368,27 +396,10 @@ bool streamPart(const QString &path, Handler &h, QString *error)
         return false;
     }
     xmlCtxtUseOptions(ctx.ctxt, XML_PARSE_NONET);
-    std::string chunk(256 * 1024, '\0');
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ctx.failure = QStringLiteral("Cannot read %1").arg(path);
-            ok = false;
-            break;
-        }
-        const int rc = xmlParseChunk(ctx.ctxt, chunk.data(), int(n), n == 0);
-        if (ctx.stoppedByUs)
-            break;
-        if (rc != 0 || !ctx.failure.isEmpty() || ctx.ctxt->disableSAX) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-    }
+    const int rc = xmlParseDocument(ctx.ctxt);
+    bool ok = ctx.stoppedByUs || (rc == 0 && ctx.failure.isEmpty() && !src.failed);
+    if (src.failed && ctx.failure.isEmpty())
+        ctx.failure = QStringLiteral("Cannot read %1").arg(path);
     if (ok && !ctx.stoppedByUs && !ctx.ctxt->wellFormed)
         ok = false;
     xmlFreeParserCtxt(ctx.ctxt);
@@ -428,7 +439,7 @@ struct SstHandler {
         if (depth == rphDepth)
             rphDepth = -1;
         if (depth == siDepth) {
-            out->append(decodeEscapes(QString::fromUtf8(buf.data(), qsizetype(buf.size()))));
+            out->append(textOf(buf));
             siDepth = -1;
         }
         --depth;
@@ -737,6 +748,10 @@ bool SpreadsheetWriter::WriteWorkbook(const QString &path, const SheetRows &with
     ::close(fd);
     QString error;
     const bool zipped = ZipArchive::create(QFile::decodeName(tmp), entries, &error);
+    // Nothing reads the exported table or its strings again; a million-row
+    // export should not stay in memory until the next one.
+    self->setData({});
+    self->setSharedStrings({});
     if (!zipped || ::rename(tmp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         if (error.isEmpty())
             error = QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -1079,12 +1094,12 @@ struct SheetHandler {
                                            .arg(i));
             }
         } else if (type == "inlineStr" || (hasInline && !hasV)) {
-            value = decodeEscapes(QString::fromUtf8(inlineText.data(), qsizetype(inlineText.size())));
+            value = textOf(inlineText);
         } else if (type == "b" && mode == Rows) {
             if (hasV && !v.empty())
                 value = intValue(v) == 1 ? QStringLiteral("true") : QStringLiteral("false");
         } else if (type == "str") {
-            value = decodeEscapes(QString::fromUtf8(v.data(), qsizetype(v.size())));
+            value = textOf(v);
         } else {
             value = QString::fromUtf8(v.data(), qsizetype(v.size()));
             if (mode == Rows && !value.isEmpty() && (type.empty() || type == "n")) {

@@ -165,3 +165,49 @@ TEST(SpreadsheetHostileTest, NoArchiveAndTruncatedArchive)
         EXPECT_FALSE(SpreadsheetWriter::Loaded_Workbook_Has_Sheets()) << cut;
     }
 }
+
+TEST(ZipArchiveTest, PackAndUnpackRoundTrip)
+{
+    Env env;
+    const QString src = env.path(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/pkg/empty"));
+    QDir().mkpath(src + QStringLiteral("/pkg/sub"));
+    // Several deflate blocks (packed side by side), text and noise mixed.
+    QByteArray big;
+    quint32 seed = 12345;
+    while (big.size() < 5 * 1024 * 1024 + 777) {
+        seed = seed * 1103515245u + 12345u;
+        big += (seed >> 28) < 8 ? QByteArray("<row r=\"1\"><c><v>") + QByteArray::number(seed) + "</v></c></row>\n"
+                                : QByteArray(1, char(seed >> 24));
+    }
+    const QMap<QString, QByteArray> files = {{QStringLiteral("pkg/sub/big.bin"), big},
+                                             {QStringLiteral("pkg/a.txt"), QByteArray("alpha")},
+                                             {QStringLiteral("pkg/zero.txt"), QByteArray()},
+                                             {QStringLiteral("top.xml"), QByteArray("<x/>")}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile f(src + QLatin1Char('/') + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    const QString archive = env.path(QStringLiteral("round.zip"));
+    QString error;
+    ASSERT_TRUE(ZipArchive::create(archive, {src + QStringLiteral("/pkg"), src + QStringLiteral("/top.xml")}, &error))
+        << qPrintable(error);
+    const QString out = env.path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const ZipArchive::UnpackResult r = ZipArchive::unpack(archive, out);
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_EQ(readFile(out + QLatin1Char('/') + it.key()), it.value()) << qPrintable(it.key());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/pkg/empty")).isDir());
+    EXPECT_EQ(r.files, (QStringList{"pkg/a.txt", "pkg/sub/big.bin", "pkg/zero.txt", "top.xml"}));
+    // An independent reader agrees.
+    if (havePython()) {
+        const QByteArray listing = runPython(QStringLiteral(
+            "import sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.argv[1])\n"
+            "assert z.testzip() is None\n"
+            "print(' '.join(i.filename for i in z.infolist()))\n"), {archive});
+        EXPECT_EQ(listing.trimmed(), QByteArray("pkg/a.txt pkg/empty/ pkg/sub/big.bin pkg/zero.txt top.xml"));
+    }
+}

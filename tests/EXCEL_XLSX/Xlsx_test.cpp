@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <minizip/unzip.h>
+
 using namespace xlsxtest;
 
 namespace {
@@ -273,4 +275,29 @@ TEST(SpreadsheetWriterTest, TwentySevenColumnsAndTenEqualTexts)
     const QByteArray sst = readFile(dir + QStringLiteral("/xl/sharedStrings.xml"));
     EXPECT_TRUE(sst.contains("count=\"37\" uniqueCount=\"37\""));
     EXPECT_EQ(sst.count("<t>dup</t>"), 10);
+}
+
+TEST(SpreadsheetWriterTest, TemplateIsBuiltWithSortedEntriesAndAFixedDate)
+{
+    const QString templ = qEnvironmentVariable("OMBRIX_BUILD_DIR") + QStringLiteral("/share/qova-ombrix/Template.xlsx");
+    unzFile uf = unzOpen64(QFile::encodeName(templ).constData());
+    ASSERT_TRUE(uf) << qPrintable(templ);
+    QStringList names;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 fi {};
+        char name[512] = {};
+        ASSERT_EQ(unzGetCurrentFileInfo64(uf, &fi, name, sizeof name - 1, nullptr, 0, nullptr, 0), UNZ_OK);
+        names << QString::fromUtf8(name);
+        EXPECT_EQ(fi.tmu_date.tm_year, 1980u) << name;
+        EXPECT_EQ(fi.tmu_date.tm_mon, 0u) << name;
+        EXPECT_EQ(fi.tmu_date.tm_mday, 1u) << name;
+        EXPECT_EQ(fi.compression_method, 8u) << name;
+    }
+    unzClose(uf);
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    for (const char *part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                             "xl/styles.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(part))) << part;
 }
