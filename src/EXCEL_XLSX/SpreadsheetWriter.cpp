@@ -1007,7 +1007,8 @@ struct SheetHandler {
                     while (letters < size_t(b.size()) && !(b[letters] >= '0' && b[letters] <= '9'))
                         ++letters;
                     const int c = columnFromRef(b.constData(), letters, &ok);
-                    dimensionColumns = ok ? c + 1 : kMaxColumns;
+                    // A reference beyond XFD says nothing: the cells decide.
+                    dimensionColumns = ok ? c + 1 : -1;
                 }
             } else if (!sawSheetData && std::strcmp(local, "sheetData") == 0) {
                 sawSheetData = true;

@@ -85,6 +85,9 @@ TEST(SpreadsheetReaderTest, DimensionAndCellsGiveTheColumnCount)
         // A dimension that says less than the cells present.
         {"<dimension ref=\"A1\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"D1\"><v>4</v></c></row></sheetData>",
          4, {"1", "Untitled Column 2", "Untitled Column 3", "4"}},
+        // A dimension beyond XFD is left to the cells.
+        {"<dimension ref=\"A1:XFE3\"/><sheetData><row r=\"1\"><c r=\"B1\"><v>2</v></c></row></sheetData>",
+         2, {"Untitled Column 1", "2"}},
         // No dimension at all.
         {"<sheetData><row r=\"5\"><c r=\"B5\" t=\"s\"><v>1</v></c></row><row r=\"6\"><c r=\"A6\"><v>1</v></c></row></sheetData>",
          2, {"Untitled Column 1", "Phone"}},
