@@ -29,7 +29,7 @@ namespace {
 constexpr int kBatchesInFlight = 2;
 
 struct Load_Job {
-    QPointer<Ombrix_Main_Wnd> window;
+    QPointer<Ombrix_Main_Wnd> window; // main thread only
     QString path;
     QString message;
     bool clearFirst = false;
@@ -132,7 +132,7 @@ void loadThread(std::shared_ptr<Load_Job> job)
             auto send = [&] {
                 // Wait for a free slot, so the main thread is never flooded.
                 while (!job->inFlight.tryAcquire(1, 50))
-                    if (g_stop.load() || !job->window)
+                    if (g_stop.load())
                         return false;
                 platform::runOnMainThread(
                     [job, numbers = std::move(batch)] {
@@ -172,7 +172,9 @@ void loadThread(std::shared_ptr<Load_Job> job)
     } catch (const std::exception &e) {
         logFailure("Load_NUM_Thread", e);
     }
-    platform::runOnMainThread([job, readOk] { finishLoad(job, readOk); }, false);
+    // The job goes to the main thread with its last step, so its window
+    // pointer is only ever touched and released there.
+    platform::runOnMainThread([job = std::move(job), readOk] { finishLoad(job, readOk); }, false);
 }
 
 } // namespace
