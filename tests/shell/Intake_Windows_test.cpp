@@ -3,6 +3,7 @@
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Mobile_Sel_Wnd.h"
+#include "shell/Ombrix_Links.h"
 #include "shell/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Recipient_List_Export.h"
@@ -510,4 +511,27 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     chooser.CancelPressed();
     EXPECT_EQ(gsm_and_none.load(), 1);
     EXPECT_FALSE(chooser.isVisible());
+}
+
+TEST_F(IntakeWindows, LinkOperationsOpenTheConfiguredTargets)
+{
+    android->Open_Website_1();
+    android->Open_Website_2();
+    android->Open_Video_Help();
+    android->Open_Support_Mail();
+    ASSERT_EQ(ui.opened().size(), 4);
+    EXPECT_EQ(ui.opened()[0], QString::fromLatin1(Ombrix_Links::Maker_Site));
+    EXPECT_EQ(ui.opened()[1], QString::fromLatin1(Ombrix_Links::Brand_Site));
+    EXPECT_EQ(ui.opened()[2], QString::fromLatin1(Ombrix_Links::How_To_Connect_Page));
+    EXPECT_TRUE(ui.opened()[3].startsWith("mailto:"));
+    EXPECT_FALSE(ui.opened()[3].contains(u' '));
+    android->Copy_URL();
+    EXPECT_EQ(ui.clipboardText(), QString::fromLatin1(Ombrix_Links::Brand_Site));
+    android->Copy_Email();
+    EXPECT_EQ(ui.clipboardText(), QString::fromLatin1(Ombrix_Links::Support_Address));
+    EXPECT_EQ(ui.informations(), (QStringList{"\nText copied successfully.", "\nText copied successfully."}));
+
+    // Help from either window: the missing-file box, one OK.
+    gsm->Help_Btn();
+    EXPECT_EQ(ui.informations().last(), QStringLiteral("\nHelp file does not exist!"));
 }
