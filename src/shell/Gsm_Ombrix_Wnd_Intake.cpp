@@ -17,6 +17,7 @@
 #include "shell/List_Dialog_Target.h"
 #include "shell/Load_Num_Info.h"
 #include "shell/Manually_Add_Num.h"
+#include "shell/Mobile_Sel_Wnd.h"
 #include "shell/Number_Admission.h"
 #include "shell/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
@@ -702,6 +703,12 @@ void Ombrix_Main_Wnd::Search_All_Modem()
             connection_info_Window->hide();
             if (code == 0)
                 return;
+            // Back: choose the device type again; no search.
+            if (code != 1) {
+                if (Mobile_Sel_Wnd *chooser = Mobile_Sel_Wnd::defaultInstance())
+                    chooser->Show_Chooser();
+                return;
+            }
         }
         Intake_Clear_Device_Selection(this);
         Intake_Run_Device_Window(this);

@@ -449,6 +449,17 @@ TEST_F(IntakeWindows, DeviceTickersThreeStates)
         android->Search_All_Modem();
     }
     EXPECT_EQ(sel_port_name_str, QStringLiteral("ttyUSB2"));
+    // Back returns to the device-type chooser and starts no search.
+    ui.clear();
+    {
+        ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Back"); });
+        android->Search_All_Modem();
+    }
+    EXPECT_EQ(sel_port_name_str, QStringLiteral("ttyUSB2"));
+    EXPECT_TRUE(ui.informations().isEmpty()) << "the phone finder did not run";
+    ASSERT_NE(Mobile_Sel_Wnd::defaultInstance(), nullptr);
+    EXPECT_TRUE(Mobile_Sel_Wnd::defaultInstance()->isVisible());
+    Mobile_Sel_Wnd::defaultInstance()->hide();
     {
         ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Continue"); });
         android->Search_All_Modem();
