@@ -17,6 +17,7 @@
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/GSM_Device_List_Wnd.h"
 #include "modem_devices/Port_Sequence.h"
+#include "modem_devices/Port_Settings_Controls.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_devices/Selected_Device_Details_GSM.h"
@@ -388,8 +389,7 @@ void Automated_GSM_Sending::tableViewSelectionDidChange()
 
 void Automated_GSM_Sending::controlTextDidChange(QLineEdit *field)
 {
-    if ((field == _cus_smsc_edit || field == test_sms_num) && field->text().size() > 20)
-        field->setText(Cap_Str_To_Length(field->text(), 20));
+    Cap_Number_Field(field, {_cus_smsc_edit, test_sms_num});
 }
 
 void Automated_GSM_Sending::More_Info_SMSC_Pressed()
@@ -628,17 +628,13 @@ void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()
 
 void Automated_GSM_Sending::Show_Create_Modeless()
 {
-    _cus_smsc_edit->setEnabled(false);
-    test_sms_num->setEnabled(false);
-    Show_Sheet(plz_wait_Window);
+    Show_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num);
 }
 
 void Automated_GSM_Sending::Hide_Destroy_Modeless()
 {
-    Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
-    _cus_smsc_edit->setEnabled(true);
-    test_sms_num->setEnabled(true);
-    Hide_Sheet(plz_wait_Window);
+    // No custom box here: the custom number is always needed.
+    Hide_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "modem_devices/Automated_GSM_Sending.h"
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Port_Sequence.h"
+#include "modem_devices/Port_Settings_Controls.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_devices/Test_Report.h"
@@ -63,6 +64,14 @@ GSM_Device_List_Wnd::GSM_Device_List_Wnd(QWidget *parent) : platform::ModalDialo
     Automate_Wnd_Open = 0;
     PDU_TEXT_MODE_SEL = 0;
     Build_Window();
+    m_settings = std::make_unique<Port_Settings_Controls>(
+        Port_Settings_Controls::Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit,
+                                        _port_det_edit},
+        PDU_TEXT_MODE_SEL,
+        [this](const QString &path, const QString &key, const QVariant &value) { Update_Column_Value(path, key, value); },
+        Port_Settings_Controls::Differences{.offStoresDefaultNumber = true,
+                                            .untickEmptiesField = false,
+                                            .afterCommit = [this] { Fill_Test_case_List(); }});
     GSM_Ph_List_Var = this;
     // The way out stops a search, a Select or a test and waits for it.
     m_exit_work = Register_Exit_Work(
@@ -183,38 +192,15 @@ void GSM_Device_List_Wnd::Build_Window()
 
     auto *boxes = new QHBoxLayout;
     right->addLayout(boxes);
-    sms_mode_box = new QGroupBox(QStringLiteral("SMS Mode"), this);
-    {
-        auto *l = new QVBoxLayout(sms_mode_box);
-        _pdu_mode_rd = new QRadioButton(QStringLiteral("PDU Mode"), sms_mode_box);
-        _text_mode_rd = new QRadioButton(QStringLiteral("Text Mode"), sms_mode_box);
-        // Both radios can be off (a port without a known mode), so they are managed by hand.
-        _pdu_mode_rd->setAutoExclusive(false);
-        _text_mode_rd->setAutoExclusive(false);
-        l->addWidget(_pdu_mode_rd);
-        l->addWidget(_text_mode_rd);
-        connect(_pdu_mode_rd, &QRadioButton::clicked, this, [this] { PDU_Mode_Radio(); });
-        connect(_text_mode_rd, &QRadioButton::clicked, this, [this] { Text_Mode_Radio(); });
-    }
+    sms_mode_box = Make_SMS_Mode_Box(this, _pdu_mode_rd, _text_mode_rd);
+    connect(_pdu_mode_rd, &QRadioButton::clicked, this, [this] { PDU_Mode_Radio(); });
+    connect(_text_mode_rd, &QRadioButton::clicked, this, [this] { Text_Mode_Radio(); });
     boxes->addWidget(sms_mode_box);
-    smsc_sett_box = new QGroupBox(QStringLiteral("SMS Service Center"), this);
-    {
-        auto *l = new QGridLayout(smsc_sett_box);
-        _def_smsc_edit = new QLineEdit(smsc_sett_box);
-        _def_smsc_edit->setReadOnly(true);
-        _cus_smsc_chk = new QCheckBox(QStringLiteral("Custom SMSC no."), smsc_sett_box);
-        _cus_smsc_edit = new QLineEdit(smsc_sett_box);
-        _smsc_help_btn = new QPushButton(QStringLiteral("?"), smsc_sett_box);
-        l->addWidget(Plain_Label(QStringLiteral("Default SMSC no."), smsc_sett_box), 0, 0);
-        l->addWidget(_def_smsc_edit, 0, 1, 1, 2);
-        l->addWidget(_cus_smsc_chk, 1, 0);
-        l->addWidget(_cus_smsc_edit, 1, 1);
-        l->addWidget(_smsc_help_btn, 1, 2);
-        connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
-        connect(_cus_smsc_edit, &QLineEdit::returnPressed, this, [this] { update_custom_smsc(); });
-        connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
-        connect(_smsc_help_btn, &QPushButton::clicked, this, [this] { Custom_SMSC_Help_Btn(); });
-    }
+    smsc_sett_box = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
+    connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
+    connect(_cus_smsc_edit, &QLineEdit::returnPressed, this, [this] { update_custom_smsc(); });
+    connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
+    connect(_smsc_help_btn, &QPushButton::clicked, this, [this] { Custom_SMSC_Help_Btn(); });
     boxes->addWidget(smsc_sett_box);
 
     test_sms_box = new QGroupBox(QStringLiteral("Test SMS"), this);
@@ -405,9 +391,7 @@ void GSM_Device_List_Wnd::Find_Ph_List()
         _test_sms_send_Lbl->clear();
         Clear_Value_Fields();
         _Sel_Dev_Heading_Lbl->setText(QStringLiteral("Searching Device"));
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        _cus_smsc_chk->setChecked(false);
+        m_settings->Reset_Service_Centre();
     });
     platform::SerialPortIterator services;
     mfc_sms_obj->FindModems(services);
@@ -432,11 +416,8 @@ void GSM_Device_List_Wnd::Set_Enable_Disable_On_Device_Seraching(bool enable)
     SetObjEnabled(sms_mode_box, enable);
     SetObjEnabled(smsc_sett_box, enable);
     SetObjEnabled(test_sms_box, enable);
-    if (enable) {
-        // The two service-centre fields follow the custom box.
-        _cus_smsc_edit->setEnabled(_cus_smsc_chk->isChecked());
-        _def_smsc_edit->setEnabled(!_cus_smsc_chk->isChecked());
-    }
+    if (enable)
+        m_settings->Follow_Custom_Box();
     _Progress->setValue(0);
     stop_btn->setVisible(!enable);
     retry_btn->setVisible(enable);
@@ -614,9 +595,7 @@ void GSM_Device_List_Wnd::tableViewSelectionDidChange()
         _Sel_Dev_Heading_Lbl->clear();
         _test_sms_send_Lbl->clear();
         Clear_Value_Fields();
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        _cus_smsc_chk->setChecked(false);
+        m_settings->Reset_Service_Centre();
         if (Automate_Wnd_Open != 1) {
             m_inSelectionChange = true;
             Select_Row_Alone(index);
@@ -644,19 +623,7 @@ QString GSM_Device_List_Wnd::Get_And_Fill_Details(const QString &path)
     _manfacturer_edit->setText(row.text(QStringLiteral("Manufacture")));
     _model_edit->setText(row.text(QStringLiteral("Model")));
     const QString text = Port_Details_Text(row);
-    _def_smsc_edit->setText(row.text(QStringLiteral("DefSMSC")));
-    const QString cus = row.text(QStringLiteral("CusSMSC"));
-    if (row.text(QStringLiteral("UseCusSMSC")) == QLatin1String("Y") && !cus.isEmpty()) {
-        _cus_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setText(cus);
-        _cus_smsc_chk->setChecked(true);
-        _def_smsc_edit->setEnabled(false);
-    } else {
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setText(cus);
-    }
-    Show_Mode(Mode_Number(row.text(QStringLiteral("SMSMode"))));
+    m_settings->Show_Port_Settings(row);
     return text;
 }
 
@@ -673,18 +640,12 @@ void GSM_Device_List_Wnd::updateOutput(const QString &text)
 
 void GSM_Device_List_Wnd::Show_Create_Modeless()
 {
-    _cus_smsc_edit->setEnabled(false);
-    test_sms_num->setEnabled(false);
-    Show_Sheet(plz_wait_Window);
+    Show_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num);
 }
 
 void GSM_Device_List_Wnd::Hide_Destroy_Modeless()
 {
-    Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
-    if (_cus_smsc_chk->isChecked())
-        _cus_smsc_edit->setEnabled(true);
-    test_sms_num->setEnabled(true);
-    Hide_Sheet(plz_wait_Window);
+    Hide_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num, _cus_smsc_chk->isChecked());
 }
 
 void GSM_Device_List_Wnd::ClosePort(int descriptor)
@@ -771,14 +732,8 @@ void GSM_Device_List_Wnd::Multi_Phone_Selected_Func()
             idPortList->setFocus();
             return;
         }
-        if (_cus_smsc_chk->isChecked()) {
-            QString cleaned;
-            if (!Check_SMSC_Number(_cus_smsc_edit->text(), &cleaned)) {
-                Show_MessageBox(devices_text::Invalid_SMSC);
-                return;
-            }
-            Update_custom_smsc_val_in_list(cleaned);
-        }
+        if (!Update_Custom_Smsc_Func_Call())
+            return;
         QList<PortRecordRef> ticked;
         for (const auto &r : nsPortListData)
             if (Is_Ticked(*r))
@@ -892,107 +847,47 @@ void GSM_Device_List_Wnd::Select_Worker(QList<PortRecordRef> ticked, bool custom
 
 void GSM_Device_List_Wnd::Show_Mode(int mode)
 {
-    PDU_TEXT_MODE_SEL = (mode == 1 || mode == 2) ? mode : 0;
-    _pdu_mode_rd->setChecked(PDU_TEXT_MODE_SEL == 1);
-    _text_mode_rd->setChecked(PDU_TEXT_MODE_SEL == 2);
+    m_settings->Show_Mode(mode);
 }
 
 bool GSM_Device_List_Wnd::Update_Custom_Smsc_Func_Call()
 {
-    try {
-        if (!_cus_smsc_chk->isChecked())
-            return true;
-        QString cleaned;
-        if (!Check_SMSC_Number(_cus_smsc_edit->text(), &cleaned)) {
-            Show_MessageBox(devices_text::Invalid_SMSC);
-            return false;
-        }
-        Update_custom_smsc_val_in_list(cleaned);
-        return true;
-    } catch (const std::exception &e) {
-        Log_Exception("Update_Custom_Smsc_Func_Call", e);
-        return false;
-    }
+    return m_settings->Update_Custom_Smsc_Func_Call();
 }
 
 void GSM_Device_List_Wnd::Update_custom_smsc_val_in_list(const QString &number)
 {
-    if (number.isEmpty())
-        return;
-    const QString path = _port_det_edit->text();
-    Update_Column_Value(path, QStringLiteral("CusSMSC"), number);
-    Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
+    m_settings->Update_custom_smsc_val_in_list(number);
 }
 
 void GSM_Device_List_Wnd::update_custom_smsc()
 {
-    QString cleaned;
-    if (!Check_SMSC_Number(_cus_smsc_edit->text(), &cleaned)) {
-        Show_MessageBox(devices_text::Invalid_SMSC);
-        _cus_smsc_edit->setFocus();
-        return;
-    }
-    const QString path = _port_det_edit->text();
-    Update_Column_Value(path, QStringLiteral("CusSMSC"), cleaned);
-    Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
-    Fill_Test_case_List();
+    m_settings->update_custom_smsc();
 }
 
 void GSM_Device_List_Wnd::Custom_SMSC_Pressed()
 {
-    if (_cus_smsc_chk->isChecked()) {
-        _def_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setEnabled(true);
-        if (!Replace_Char_For_Valid_Number(_cus_smsc_edit->text()).isEmpty())
-            Update_Custom_Smsc_Func_Call();
-    } else {
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        const QString path = _port_det_edit->text();
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("N"));
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), _def_smsc_edit->text());
-    }
+    m_settings->Custom_SMSC_Pressed();
 }
 
 void GSM_Device_List_Wnd::PDU_Mode_Radio()
 {
-    if (PDU_TEXT_MODE_SEL == 1) {
-        Show_Mode(1);
-        return;
-    }
-    if (!Update_Custom_Smsc_Func_Call()) {
-        Show_Mode(PDU_TEXT_MODE_SEL);
-        return;
-    }
-    Show_Mode(1);
-    Update_Column_Value(_port_det_edit->text(), QStringLiteral("SMSMode"), QStringLiteral("PDU Mode"));
+    m_settings->PDU_Mode_Radio();
 }
 
 void GSM_Device_List_Wnd::Text_Mode_Radio()
 {
-    if (PDU_TEXT_MODE_SEL == 2) {
-        Show_Mode(2);
-        return;
-    }
-    if (!Update_Custom_Smsc_Func_Call()) {
-        Show_Mode(PDU_TEXT_MODE_SEL);
-        return;
-    }
-    Show_MessageBox(devices_text::Text_Mode_Info);
-    Show_Mode(2);
-    Update_Column_Value(_port_det_edit->text(), QStringLiteral("SMSMode"), QStringLiteral("Text Mode"));
+    m_settings->Text_Mode_Radio();
 }
 
 void GSM_Device_List_Wnd::Custom_SMSC_Help_Btn()
 {
-    Show_MessageBox(devices_text::SMSC_Help);
-    Update_Custom_Smsc_Func_Call();
+    m_settings->Custom_SMSC_Help_Btn();
 }
 
 void GSM_Device_List_Wnd::controlTextDidChange(QLineEdit *field)
 {
-    if ((field == _cus_smsc_edit || field == test_sms_num) && field->text().size() > 20)
-        field->setText(Cap_Str_To_Length(field->text(), 20));
+    Cap_Number_Field(field, {_cus_smsc_edit, test_sms_num});
 }
 
 void GSM_Device_List_Wnd::Update_Column_Value(const QString &path, const QString &key, const QVariant &value)
@@ -1010,25 +905,14 @@ void GSM_Device_List_Wnd::Update_Column_Value_For_Main_array(const QString &path
 
 void GSM_Device_List_Wnd::Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc)
 {
-    if (status) {
-        _cus_smsc_chk->setChecked(true);
-        _def_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setText(smsc);
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), smsc);
-        Update_Column_Value_For_Main_array(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
-        Update_Column_Value_For_Main_array(path, QStringLiteral("CusSMSC"), smsc);
+    m_settings->Set_SMSC_Use_Status(path, status, smsc);
+    // The device list's rows reach the shared records only on Select or
+    // Automate, so the test window's choice is written to both here.
+    Update_Column_Value_For_Main_array(path, QStringLiteral("UseCusSMSC"),
+                                       status ? QStringLiteral("Y") : QStringLiteral("N"));
+    Update_Column_Value_For_Main_array(path, QStringLiteral("CusSMSC"), status ? smsc : QString(QLatin1String("")));
+    if (status)
         Fill_Test_case_List();
-    } else {
-        _cus_smsc_chk->setChecked(false);
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("N"));
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), _def_smsc_edit->text());
-        Update_Column_Value_For_Main_array(path, QStringLiteral("UseCusSMSC"), QStringLiteral("N"));
-        Update_Column_Value_For_Main_array(path, QStringLiteral("CusSMSC"), QString(QLatin1String("")));
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1312,10 +1196,8 @@ void GSM_Device_List_Wnd::Enable_Disable_Other_Control_At_Test_MSG_Time(bool fla
 {
     SetObjEnabled(sms_mode_box, flag);
     SetObjEnabled(smsc_sett_box, flag);
-    if (flag) {
-        _cus_smsc_edit->setEnabled(_cus_smsc_chk->isChecked());
-        _def_smsc_edit->setEnabled(!_cus_smsc_chk->isChecked());
-    }
+    if (flag)
+        m_settings->Follow_Custom_Box();
     for (QWidget *w : std::initializer_list<QWidget *>{mobil_dev_sel_btn, retry_btn, _Search_Btn, _Select_Btn,
                                                        _Cancel_Btn})
         w->setEnabled(flag);

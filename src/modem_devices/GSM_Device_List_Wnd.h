@@ -32,6 +32,7 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 class Open_Export_Log;
+class Port_Settings_Controls;
 class Record_Table_Model;
 
 class GSM_Device_List_Wnd : public platform::ModalDialog, public Modem_Discovery_Target {
@@ -181,6 +182,7 @@ private:
     void Case_Controls_Visible(bool visible);
 
     QString m_dev_det_text;
+    std::unique_ptr<Port_Settings_Controls> m_settings;
     Record_Table_Model *m_portModel = nullptr;
     Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;

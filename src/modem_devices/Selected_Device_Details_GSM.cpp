@@ -16,6 +16,7 @@
 #include "modem_devices/Automated_GSM_Sending.h"
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Port_Sequence.h"
+#include "modem_devices/Port_Settings_Controls.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_engine/MFCSMS.h"
@@ -51,6 +52,14 @@ Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent) : plat
     Prev_Index = kNoIndex;
     mfc_sms_obj = std::make_unique<MFCSMS>();
     Build_Window();
+    m_settings = std::make_unique<Port_Settings_Controls>(
+        Port_Settings_Controls::Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit,
+                                        _port_det_edit},
+        PDU_TEXT_MODE_SEL,
+        [this](const QString &path, const QString &key, const QVariant &value) { Update_Column_Value(path, key, value); },
+        Port_Settings_Controls::Differences{.offStoresDefaultNumber = false,
+                                            .untickEmptiesField = true,
+                                            .afterCommit = {}});
     SMS_Dev_Det_var = this;
     // A single test cannot be stopped; the way out waits for it to end.
     m_exit_work = Register_Exit_Work(QStringLiteral("single test message"), [] {},
@@ -109,30 +118,12 @@ void Selected_Device_Details_GSM::Build_Window()
     grid->addWidget(Plain_Label(QStringLiteral("Device path"), this), 1, 0);
     grid->addWidget(_port_det_edit, 1, 1);
 
-    auto *modeBox = new QGroupBox(QStringLiteral("SMS Mode"), this);
-    auto *ml = new QVBoxLayout(modeBox);
-    _pdu_mode_rd = new QRadioButton(QStringLiteral("PDU Mode"), modeBox);
-    _text_mode_rd = new QRadioButton(QStringLiteral("Text Mode"), modeBox);
-    _pdu_mode_rd->setAutoExclusive(false);
-    _text_mode_rd->setAutoExclusive(false);
-    ml->addWidget(_pdu_mode_rd);
-    ml->addWidget(_text_mode_rd);
+    QGroupBox *modeBox = Make_SMS_Mode_Box(this, _pdu_mode_rd, _text_mode_rd);
     connect(_pdu_mode_rd, &QRadioButton::clicked, this, [this] { PDU_Mode_Radio(); });
     connect(_text_mode_rd, &QRadioButton::clicked, this, [this] { Text_Mode_Radio(); });
     right->addWidget(modeBox);
 
-    auto *smscBox = new QGroupBox(QStringLiteral("SMS Service Center"), this);
-    auto *sl = new QGridLayout(smscBox);
-    _def_smsc_edit = new QLineEdit(smscBox);
-    _def_smsc_edit->setReadOnly(true);
-    _cus_smsc_chk = new QCheckBox(QStringLiteral("Custom SMSC no."), smscBox);
-    _cus_smsc_edit = new QLineEdit(smscBox);
-    _smsc_help_btn = new QPushButton(QStringLiteral("?"), smscBox);
-    sl->addWidget(Plain_Label(QStringLiteral("Default SMSC no."), smscBox), 0, 0);
-    sl->addWidget(_def_smsc_edit, 0, 1, 1, 2);
-    sl->addWidget(_cus_smsc_chk, 1, 0);
-    sl->addWidget(_cus_smsc_edit, 1, 1);
-    sl->addWidget(_smsc_help_btn, 1, 2);
+    QGroupBox *smscBox = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
     connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
     connect(_cus_smsc_edit, &QLineEdit::returnPressed, this, [this] { update_custom_smsc(); });
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
@@ -268,9 +259,7 @@ void Selected_Device_Details_GSM::tableViewSelectionDidChange()
     _port_det_edit->setText(row.text(kPath));
     _def_smsc_edit->clear();
     _cus_smsc_edit->clear();
-    _def_smsc_edit->setEnabled(true);
-    _cus_smsc_edit->setEnabled(false);
-    _cus_smsc_chk->setChecked(false);
+    m_settings->Reset_Service_Centre();
     Get_And_Fill_Details(row.text(kPath));
 }
 
@@ -282,19 +271,7 @@ QString Selected_Device_Details_GSM::Get_And_Fill_Details(const QString &path)
     const PortRecord &row = *nsPortListData.at(i);
     _comport_edit->setText(row.text(QStringLiteral("COM_PORT")));
     _port_det_edit->setText(path);
-    _def_smsc_edit->setText(row.text(QStringLiteral("DefSMSC")));
-    const QString cus = row.text(QStringLiteral("CusSMSC"));
-    if (row.text(QStringLiteral("UseCusSMSC")) == QLatin1String("Y") && !cus.isEmpty()) {
-        _cus_smsc_chk->setChecked(true);
-        _cus_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setText(cus);
-        _def_smsc_edit->setEnabled(false);
-    } else {
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setText(cus);
-    }
-    Show_Mode(Mode_Number(row.text(QStringLiteral("SMSMode"))));
+    m_settings->Show_Port_Settings(row);
     return QString(QLatin1String(""));
 }
 
@@ -344,18 +321,12 @@ void Selected_Device_Details_GSM::Automate_Button_Presses()
 
 void Selected_Device_Details_GSM::Show_Create_Modeless()
 {
-    _cus_smsc_edit->setEnabled(false);
-    test_sms_num->setEnabled(false);
-    Show_Sheet(plz_wait_Window);
+    Show_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num);
 }
 
 void Selected_Device_Details_GSM::Hide_Destroy_Modeless()
 {
-    Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
-    if (_cus_smsc_chk->isChecked())
-        _cus_smsc_edit->setEnabled(true);
-    test_sms_num->setEnabled(true);
-    Hide_Sheet(plz_wait_Window);
+    Hide_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num, _cus_smsc_chk->isChecked());
 }
 
 // ---------------------------------------------------------------------------
@@ -363,102 +334,47 @@ void Selected_Device_Details_GSM::Hide_Destroy_Modeless()
 
 void Selected_Device_Details_GSM::Show_Mode(int mode)
 {
-    PDU_TEXT_MODE_SEL = (mode == 1 || mode == 2) ? mode : 0;
-    _pdu_mode_rd->setChecked(PDU_TEXT_MODE_SEL == 1);
-    _text_mode_rd->setChecked(PDU_TEXT_MODE_SEL == 2);
+    m_settings->Show_Mode(mode);
 }
 
 bool Selected_Device_Details_GSM::Update_Custom_Smsc_Func_Call()
 {
-    if (!_cus_smsc_chk->isChecked())
-        return true;
-    QString cleaned;
-    if (!Check_SMSC_Number(_cus_smsc_edit->text(), &cleaned)) {
-        Show_MessageBox(devices_text::Invalid_SMSC);
-        return false;
-    }
-    Update_custom_smsc_val_in_list(cleaned);
-    return true;
+    return m_settings->Update_Custom_Smsc_Func_Call();
 }
 
 void Selected_Device_Details_GSM::Update_custom_smsc_val_in_list(const QString &number)
 {
-    if (number.isEmpty())
-        return;
-    const QString path = _port_det_edit->text();
-    Update_Column_Value(path, QStringLiteral("CusSMSC"), number);
-    Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
+    m_settings->Update_custom_smsc_val_in_list(number);
 }
 
 void Selected_Device_Details_GSM::update_custom_smsc()
 {
-    QString cleaned;
-    if (!Check_SMSC_Number(_cus_smsc_edit->text(), &cleaned)) {
-        Show_MessageBox(devices_text::Invalid_SMSC);
-        _cus_smsc_edit->setFocus();
-        return;
-    }
-    const QString path = _port_det_edit->text();
-    Update_Column_Value(path, QStringLiteral("CusSMSC"), cleaned);
-    Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
+    m_settings->update_custom_smsc();
 }
 
 void Selected_Device_Details_GSM::Custom_SMSC_Pressed()
 {
-    if (_cus_smsc_chk->isChecked()) {
-        _def_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setEnabled(true);
-        if (!Replace_Char_For_Valid_Number(_cus_smsc_edit->text()).isEmpty())
-            Update_Custom_Smsc_Func_Call();
-    } else {
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        const QString path = _port_det_edit->text();
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("N"));
-        _cus_smsc_edit->clear();
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), QString(QLatin1String("")));
-    }
+    m_settings->Custom_SMSC_Pressed();
 }
 
 void Selected_Device_Details_GSM::PDU_Mode_Radio()
 {
-    if (PDU_TEXT_MODE_SEL == 1) {
-        Show_Mode(1);
-        return;
-    }
-    if (!Update_Custom_Smsc_Func_Call()) {
-        Show_Mode(PDU_TEXT_MODE_SEL);
-        return;
-    }
-    Show_Mode(1);
-    Update_Column_Value(_port_det_edit->text(), QStringLiteral("SMSMode"), QStringLiteral("PDU Mode"));
+    m_settings->PDU_Mode_Radio();
 }
 
 void Selected_Device_Details_GSM::Text_Mode_Radio()
 {
-    if (PDU_TEXT_MODE_SEL == 2) {
-        Show_Mode(2);
-        return;
-    }
-    if (!Update_Custom_Smsc_Func_Call()) {
-        Show_Mode(PDU_TEXT_MODE_SEL);
-        return;
-    }
-    Show_MessageBox(devices_text::Text_Mode_Info);
-    Show_Mode(2);
-    Update_Column_Value(_port_det_edit->text(), QStringLiteral("SMSMode"), QStringLiteral("Text Mode"));
+    m_settings->Text_Mode_Radio();
 }
 
 void Selected_Device_Details_GSM::Custom_SMSC_Help_Btn()
 {
-    Show_MessageBox(devices_text::SMSC_Help);
-    Update_Custom_Smsc_Func_Call();
+    m_settings->Custom_SMSC_Help_Btn();
 }
 
 void Selected_Device_Details_GSM::controlTextDidChange(QLineEdit *field)
 {
-    if ((field == _cus_smsc_edit || field == test_sms_num) && field->text().size() > 20)
-        field->setText(Cap_Str_To_Length(field->text(), 20));
+    Cap_Number_Field(field, {_cus_smsc_edit, test_sms_num});
 }
 
 void Selected_Device_Details_GSM::Update_Column_Value(const QString &path, const QString &key, const QVariant &value)
@@ -477,20 +393,8 @@ void Selected_Device_Details_GSM::Update_Column_Value_For_Main_array(const QStri
 
 void Selected_Device_Details_GSM::Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc)
 {
-    if (status) {
-        _cus_smsc_chk->setChecked(true);
-        _def_smsc_edit->setEnabled(false);
-        _cus_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setText(smsc);
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("Y"));
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), smsc);
-    } else {
-        _cus_smsc_chk->setChecked(false);
-        _def_smsc_edit->setEnabled(true);
-        _cus_smsc_edit->setEnabled(false);
-        Update_Column_Value(path, QStringLiteral("UseCusSMSC"), QStringLiteral("N"));
-        Update_Column_Value(path, QStringLiteral("CusSMSC"), QString(QLatin1String("")));
-    }
+    // Its row update reaches the shared record as well.
+    m_settings->Set_SMSC_Use_Status(path, status, smsc);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ModalRun.h"
 
 class MFCSMS;
+class Port_Settings_Controls;
 class QCheckBox;
 class QDialog;
 class QLineEdit;
@@ -83,6 +84,7 @@ private:
     void Reload_Port_Table();
 
     Record_Table_Model *m_portModel = nullptr;
+    std::unique_ptr<Port_Settings_Controls> m_settings;
     bool m_inSelectionChange = false;
     std::thread m_test_thread;
     int m_exit_work = -1;
