@@ -126,6 +126,10 @@ SMS_Sending::SMS_Sending(QWidget *parent) : platform::ModalDialog(parent)
 
     connect(m_model, &Send_Run_Model::stateRefreshed, this, [this] { Refresh(); });
     connect(m_model, &Send_Run_Model::closeRequested, this, [this] { Close_Sending_Window(); });
+    connect(m_model, &Send_Run_Model::rowSelectRequested, this, [this](int row) {
+        List_View->selectRow(row);
+        List_View->scrollTo(m_model->index(row, 0));
+    });
     connect(&m_progress_timer, &QTimer::timeout, this, [this] {
         if (m_run)
             m_run->Progress_Tick();

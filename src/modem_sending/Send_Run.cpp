@@ -172,6 +172,12 @@ void Send_Run::Notify_State()
         m_observer->State_Changed();
 }
 
+void Send_Run::Notify_Select(int row)
+{
+    if (!m_silent.load() && m_observer && row >= 0)
+        m_observer->Select_Row(row);
+}
+
 void Send_Run::Message(const QString &text)
 {
     if (!m_silent.load() && m_observer)
@@ -258,6 +264,13 @@ void Send_Run::Load_Thread()
         Notify_State();
     }
 
+    int lastRow = -1;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        lastRow = static_cast<int>(m_rows.size()) - 1;
+    }
+    Notify_Select(lastRow);
+
     {
         std::lock_guard<std::mutex> lk(m_lock);
         m_phase = Send_Phase::Sending;
@@ -314,10 +327,14 @@ void Send_Run::StartingThread(const Handover &h)
 
 void Send_Run::GSM_Send_Multi_Phone_Msg_Th()
 {
+    bool anyRow = false;
     {
         std::lock_guard<std::mutex> lk(m_lock);
         m_msg_cnt = 0;
+        anyRow = !m_rows.empty();
     }
+    if (anyRow)
+        Notify_Select(0);
     const QStringList &ports = m_opt.sending_ports;
     auto tryPort = [this](int slot, const QString &path, bool logSkips) {
         int active = 0, waiting = 0;

@@ -126,6 +126,8 @@ public:
     virtual bool Ask_Yes_No(const QString &text) = 0;
     // The run asks its window to close (after its closing message).
     virtual void Close_Window() = 0;
+    // The table is to scroll to a row, select it and keep it in view (no wait).
+    virtual void Select_Row(int /*row*/) {}
 };
 
 class Send_Run {
@@ -201,6 +203,7 @@ private:
 
     void Notify_Rows(int first, int last);
     void Notify_State();
+    void Notify_Select(int row);
     void Message(const QString &text);
 
     template <class F> void Spawn(std::thread &slot, F &&fn);

@@ -117,3 +117,15 @@ void Send_Run_Model::Close_Window()
 {
     QMetaObject::invokeMethod(this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
 }
+
+void Send_Run_Model::Select_Row(int row)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            Flush(); // the row must be in the table first
+            if (row < m_rows)
+                emit rowSelectRequested(row);
+        },
+        Qt::QueuedConnection);
+}

@@ -31,6 +31,7 @@ public:
     void Show_Message(const QString &text) override;
     bool Ask_Yes_No(const QString &text) override;
     void Close_Window() override;
+    void Select_Row(int row) override;
 
     // The pending refresh now (main thread).
     void Flush();
@@ -39,6 +40,8 @@ public:
 signals:
     void stateRefreshed();
     void closeRequested();
+    // The table is to show and select this row (after the rows up to it arrived).
+    void rowSelectRequested(int row);
 
 private:
     void Post();

@@ -3,6 +3,7 @@
 #include "modem_sending/SMS_Sending.h"
 #include "modem_sending/Send_Road.h"
 #include "modem_sending/Send_Run.h"
+#include "modem_sending/Send_Run_Model.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "shell/Exit_Work.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -335,4 +337,28 @@ TEST_F(SendRoadTest, ComposerIsOfferedAgainAfterACancel)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Message, "Fresh text");
     EXPECT_EQ(slotEngines[0]->messages(), QStringList{"Fresh text"});
+}
+
+TEST_F(SendRoadTest, TableShowsTheLastRowAfterLoadingThenTheFirstAtDispatch)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    Add_Rows({"100", "200", "300", "400"});
+    QList<int> selected;
+    QObject::connect(SMS_Sending::defaultInstance()->Model(), &Send_Run_Model::rowSelectRequested,
+                     [&](int row) { selected << row; });
+    int selectedRow = -1;
+    testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
+        auto &w = static_cast<SMS_Sending &>(d);
+        while (w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        const QModelIndexList rows = w.List_View->selectionModel()->selectedRows();
+        if (rows.size() == 1)
+            selectedRow = rows.first().row();
+        testsupport::pressButton(w, "_close_btn");
+    });
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window.runs(), 1);
+    EXPECT_EQ(selected, (QList<int>{3, 0}));
+    EXPECT_EQ(selectedRow, 0);
 }
