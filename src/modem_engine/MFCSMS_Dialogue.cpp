@@ -166,7 +166,7 @@ bool MFCSMS::Read_Ph_Values_NEW(int fileDescriptor)
             return false;
         if (v == QLatin1String("Undefined") && !query("AT+CGMI\r", manufNames, false, v))
             return false;
-        if (!v.isNull() && v != QLatin1String("Undefined"))
+        if (!v.isNull())
             Manuf = v;
 
         const QStringList modelNames = {"AT+GMM", "AT+CGMM", "+GMM", "+CGMM"};

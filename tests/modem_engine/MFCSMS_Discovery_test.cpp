@@ -149,6 +149,38 @@ TEST_F(Discovery, StopIsHonouredAfterTheNextListedPort)
     EXPECT_EQ(list.progress, QList<int>({1, 2}));
 }
 
+class DeviceInfo : public EngineFixture {
+protected:
+    void SetUp() override { attach(0.5); }
+};
+
+// A fall-back command goes out only after "Undefined", and its cleaned reply
+// is the value, whatever it says.
+TEST_F(DeviceInfo, FallBackCommandOnlyAfterUndefined)
+{
+    struct FallBackCase {
+        const char *first;  // reply to AT+GMI ("" = none)
+        const char *second; // reply to AT+CGMI
+        bool asked;
+        QString manufacturer;
+    } cases[] = {
+        {"\r\nUndefined\r\n\r\nOK\r\n", "\r\n+CGMI: Huawei\r\n\r\nOK\r\n", true, "Huawei"},
+        {"\r\nUndefined\r\n\r\nOK\r\n", "\r\nUndefined\r\n\r\nOK\r\n", true, "Undefined"},
+        {"\r\nUndefined\r\n\r\nOK\r\n", "\r\nERROR\r\n", true, ""},
+        {"\r\nAcme\r\n\r\nOK\r\n", "\r\nHuawei\r\n\r\nOK\r\n", false, "Acme"},
+        {"\r\nERROR\r\n", "\r\nHuawei\r\n\r\nOK\r\n", false, ""},
+    };
+    for (const FallBackCase &c : cases) {
+        sim.clearRecords();
+        sim.setReply("AT+GMI", c.first);
+        sim.setReply("AT+CGMI", c.second);
+        engine.Manuf = "";
+        EXPECT_TRUE(engine.Read_Ph_Values_NEW(fd)) << c.first << c.second;
+        EXPECT_EQ(sim.commands().contains("AT+CGMI"), c.asked) << c.first << c.second;
+        EXPECT_EQ(engine.Manuf, c.manufacturer) << c.first << c.second;
+    }
+}
+
 TEST(SerialPortFinder, KeepsUsbModemTtysOnly)
 {
     for (const char *p : {"/dev/ttyUSB0", "/dev/ttyUSB12", "/dev/ttyACM3"})
