@@ -1,18 +1,48 @@
 #include "shell/Intake_Wait.h"
 
+#include "shell/PleaseWait_Modeless.h"
+#include "shell/Text_Functions.h"
+
 #include <QApplication>
 #include <QWidget>
 
+#include <exception>
+
+namespace {
+
+// The dialog's plz_wait_Window, made with the dialog's first wait.
+PleaseWait_Modeless *sheetOf(QWidget *dialog, bool make)
+{
+    auto *sheet = dialog->findChild<PleaseWait_Modeless *>(QStringLiteral("plz_wait_Window"), Qt::FindDirectChildrenOnly);
+    if (!sheet && make)
+        sheet = new PleaseWait_Modeless(dialog);
+    return sheet;
+}
+
+} // namespace
+
 void Intake_Begin_Wait(QWidget *dialog)
 {
-    if (dialog)
-        dialog->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!dialog)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        sheetOf(dialog, true)->Begin_Sheet();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
 }
 
 void Intake_End_Wait(QWidget *dialog)
 {
-    QApplication::restoreOverrideCursor();
-    if (dialog)
-        dialog->setEnabled(true);
+    try {
+        if (!dialog)
+            return;
+        Show_NSLog_Message(QStringLiteral("Hide and destroy call"));
+        if (PleaseWait_Modeless *sheet = sheetOf(dialog, false))
+            sheet->End_Sheet();
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception &e) {
+        Show_NSLog_Message(QString::fromUtf8(e.what()));
+    }
 }

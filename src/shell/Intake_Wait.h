@@ -1,6 +1,7 @@
 #pragma once
-// The please-wait state of the list dialogs: their work runs on the main
-// thread in one go, so the dialog is disabled and shows the busy cursor.
+// The please-wait sheet of the list dialogs: the dialog's own please-wait
+// window over it while it changes the rows of a list, with the busy cursor.
+// Unlike the main windows' pair it disables no control.
 class QWidget;
 
 void Intake_Begin_Wait(QWidget *dialog);

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 class Fake_List_Target final : public List_Dialog_Target {
 public:
@@ -18,11 +19,17 @@ public:
     bool skipDuplicates = false;
     bool exclusion = false;
     int reloads = 0;
+    std::function<void()> onChange; // runs at every row change
 
     int Row_Count() const override { return int(rows.size()); }
     QString Row_Number(int row) const override { return rows.at(row).first; }
     QString Row_Message(int row) const override { return rows.at(row).second; }
-    void Replace_Row(int row, const QString &number, const QString &message) override { rows[row] = {number, message}; }
+    void Replace_Row(int row, const QString &number, const QString &message) override
+    {
+        if (onChange)
+            onChange();
+        rows[row] = {number, message};
+    }
     int Number_Count(const QString &number) const override
     {
         return int(std::count_if(rows.begin(), rows.end(), [&](const auto &r) { return r.first == number; }));
@@ -65,6 +72,8 @@ public:
     }
     void Create_Num_Msg_List(const QString &number, const QString &message) override
     {
+        if (onChange)
+            onChange();
         rows.prepend({Trim_Str(number), message});
     }
     QString Composer_Text() const override { return composer; }

@@ -7,6 +7,8 @@
 
 #include "shell/Fake_List_Target.h"
 #include "shell/Number_File_Reader.h"
+#include "shell/PleaseWait_Modeless.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 
@@ -338,4 +340,64 @@ TEST(UpdateSelNumSMS, SelectedRowsGetTheTypedMessage)
     EXPECT_EQ(ui.questions().size(), 2);
     EXPECT_EQ(t.rows, rows({{"1", "Typed"}, {"2", "b"}, {"3", "Typed"}, {"4", "Typed"}}));
     EXPECT_EQ(dlg.m_st_msg_cnt->text(), QStringLiteral("0 Characters"));
+}
+
+// Each list dialog covers itself with its own please-wait sheet while it
+// changes the rows, disables none of its controls, and logs the sheet's end.
+TEST(ListDialogs, PleaseWaitSheetOverTheDialogWhileRowsChange)
+{
+    Fake_List_Target t;
+    Fake_Target_Scope scope(t);
+    setMessage("New");
+    Fill_Msg_In_List fill;
+    Send_Msg_Info send;
+    Manually_Add_Num add;
+    Update_Sel_Num_SMS sel;
+    struct Case {
+        const char *name;
+        QDialog *dlg;
+        std::function<void(QDialog &)> act;
+    } cases[] = {
+        {"Fill_Msg_In_List", &fill, [](QDialog &d) { pressButton(d, "OK"); }},
+        {"Send_Msg_Info", &send, [](QDialog &d) { pressButton(d, "OK"); }},
+        {"Manually_Add_Num", &add,
+         [&](QDialog &d) {
+             add._numberEdit->setPlainText("123");
+             pressButton(d, "OK");
+         }},
+        {"Update_Sel_Num_SMS", &sel,
+         [&](QDialog &d) {
+             sel.m_msg_str->setPlainText("Typed");
+             pressButton(d, "m_Apply_btn");
+         }},
+    };
+    for (const Case &c : cases) {
+        t.rows = rows({{"1", ""}, {"2", "b"}});
+        t.selected = {0};
+        ScriptedUi ui;
+        ui.queueAnswer(true);
+        testsupport::LogCapture log;
+        int changes = 0;
+        bool sheetShown = true, dialogEnabled = true;
+        t.onChange = [&] {
+            ++changes;
+            auto *sheet = c.dlg->findChild<PleaseWait_Modeless *>(QStringLiteral("plz_wait_Window"));
+            sheetShown = sheetShown && sheet && sheet->isVisible();
+            dialogEnabled = dialogEnabled && c.dlg->isEnabled();
+        };
+        {
+            ScriptedModal s(c.name, c.act);
+            if (c.dlg == &sel)
+                sel.Open_Update_Sel_Num_SMS_Dialog();
+            else
+                EXPECT_EQ(platform::runModal(*c.dlg), 1) << c.name;
+        }
+        t.onChange = nullptr;
+        EXPECT_GT(changes, 0) << c.name;
+        EXPECT_TRUE(sheetShown) << c.name;
+        EXPECT_TRUE(dialogEnabled) << c.name;
+        auto *sheet = c.dlg->findChild<PleaseWait_Modeless *>(QStringLiteral("plz_wait_Window"));
+        EXPECT_TRUE(sheet && !sheet->isVisible()) << c.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("NSLOG : Hide and destroy call"))) << c.name;
+    }
 }
