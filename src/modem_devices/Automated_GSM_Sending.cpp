@@ -21,6 +21,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_devices/Selected_Device_Details_GSM.h"
+#include "modem_devices/Test_Runner.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
 #include "shell/Exit_Work.h"
@@ -89,6 +90,7 @@ Automated_GSM_Sending::Automated_GSM_Sending(QWidget *parent) : platform::ModalD
     Ph_List_Or_Dev_Screen = 0;
     mfc_sms_obj = std::make_unique<MFCSMS>();
     Build_Window();
+    Make_Test_Run();
     Automate_SMS_var = this;
     Automate_SMS_Case_Array.clear();
     m_exit_work = Register_Exit_Work(
@@ -450,7 +452,7 @@ void Automated_GSM_Sending::Send_Auto_Test_SMS_Therad(const QStringList &args)
 {
     if (args.size() < 4)
         return;
-    Run_Test_Cases(args.at(0), args.at(2), args.at(3));
+    Run_Test_Cases(*m_run, args.at(0), args.at(2), args.at(3));
 }
 
 bool Automated_GSM_Sending::Chk_Test_Automate_SMS_fun(const QString &path, const QString & /*def_smsc*/,
@@ -459,7 +461,7 @@ bool Automated_GSM_Sending::Chk_Test_Automate_SMS_fun(const QString &path, const
     int expected = 0;
     if (!test_auto_sms_th.compare_exchange_strong(expected, 1))
         return false;
-    return Run_Test_Cases(path, cus_smsc, test_num);
+    return Run_Test_Cases(*m_run, path, cus_smsc, test_num);
 }
 
 void Automated_GSM_Sending::Set_Test_Controls(bool testing)
@@ -475,142 +477,44 @@ void Automated_GSM_Sending::Set_Test_Controls(bool testing)
     _start_button->setEnabled(true);
 }
 
-bool Automated_GSM_Sending::Run_Test_Cases(const QString &path, const QString &cus_smsc, const QString &test_num)
+void Automated_GSM_Sending::Make_Test_Run()
 {
-    MFCSMS &engine = *mfc_sms_obj;
-    int fd = -1;
-    auto finish = [&] {
-        m_ticker.stop();
-        On_Main([&] {
-            Set_Test_Controls(false);
-            if (stop_automate_thread.load() == 1)
-                Hide_Destroy_Modeless();
-        });
-        test_auto_sms_th = 0;
+    m_run = std::make_unique<Test_Run>();
+    Test_Run &r = *m_run;
+    r.engine = mfc_sms_obj.get();
+    r.running = &test_auto_sms_th;
+    r.stop = &stop_automate_thread;
+    r.portOpen = &m_port_open;
+    r.context = this;
+    r.progress = _Progress;
+    r.status = _st_status;
+    r.cases = &nsCaseListData;
+    r.ticker = &m_ticker;
+    r.reloadCases = [this] { Reload_Case_Table(); };
+    r.setCaseStatus = [this](int row, const QString &s) { Set_Item_Text_Case_List(row, QStringLiteral("Status"), s); };
+    r.storeHistory = [this](const QString &path, const QString &h) {
+        int row = -1;
+        for (int i = 0; i < nsPortListData.size() && row < 0; ++i)
+            if (nsPortListData.at(i).PORT_DETAL == path)
+                row = i;
+        Set_Item_Text(row, QStringLiteral("History"), h);
     };
-    auto storeHistory = [&] {
-        const int row = [&] {
-            for (int i = 0; i < nsPortListData.size(); ++i)
-                if (nsPortListData.at(i).PORT_DETAL == path)
-                    return i;
-            return -1;
-        }();
-        Set_Item_Text(row, QStringLiteral("History"), Make_History(nsCaseListData));
-    };
-    try {
-        stop_automate_thread = 0;
-        On_Main([this] {
-            for (auto &c : nsCaseListData)
-                c.Status = QString(QLatin1String(""));
-            Reload_Case_Table();
-            _Progress->setRange(0, 100);
-            _Progress->setValue(0);
-            _st_status->setText(QStringLiteral("Connecting Device"));
-        });
-        if (!Probe_Port(engine, path)) {
-            Show_MessageBox(devices_text::Port_Open_Failed_Test);
-            finish();
-            return false;
-        }
-        On_Main([this] { Set_Test_Controls(true); });
-        startTimerThread();
-        Attach_Port(engine, path, fd, 1.0);
-        m_port_open = (engine.port && engine.port->isOpen()) ? 1 : 0;
-        Post_Main(this, [this] { _st_status->setText(QStringLiteral("Initialize Device")); });
-        if (!engine.Check_Connection(fd)) {
-            On_Main([&] {
-                for (auto &c : nsCaseListData)
-                    if (c.Status.isEmpty())
-                        c.Status = QStringLiteral("Device Connection Error");
-                Reload_Case_Table();
-                storeHistory();
-            });
-            End_Port(engine, fd);
-            m_port_open = 0;
-            finish();
-            return false;
-        }
-        for (int i = 0; stop_automate_thread.load() == 0; ++i) {
-            TestCaseRow c;
-            bool have = false;
-            On_Main([&] {
-                if (i < nsCaseListData.size()) {
-                    c = nsCaseListData.at(i);
-                    have = true;
-                }
-            });
-            if (!have)
-                break;
-            const QString message = QStringLiteral("'%1'").arg(c.Case_SMS);
-            Post_Main(this, [this, i, d = c.Description] {
-                _st_status->setText(QStringLiteral("Execute Case %1 : %2").arg(i + 1).arg(d));
-                _Progress->setValue(0);
-            });
-            QString status(QLatin1String(""));
-            const int mode = Case_Mode(c.Case_Name);
-            if (mode == 0) {
-                status = QStringLiteral("Error : +CMS ERROR: 500.");
-            } else {
-                engine.ATZ_reset_Modem(fd);
-                const QString centre = Case_Is_Custom(c.Case_Name) ? cus_smsc : QString(QLatin1String(""));
-                if (mode == 1)
-                    engine.Prepare_Modem_For_PDU_SMS(fd);
-                else
-                    engine.Prepare_Modem_For_Text_SMS(fd);
-                Set_Read_Timeout(engine, 1.0);
-                try {
-                    QString st(QLatin1String(""));
-                    if (mode == 1)
-                        engine.Send_PDU_SMS(fd, test_num, message, centre, false, false, st, QStringLiteral("Yes"));
-                    else
-                        engine.Send_Text_SMS(fd, test_num, message, centre, false, false, path, st,
-                                             QStringLiteral("Yes"));
-                    status = st;
-                } catch (const std::exception &e) {
-                    Log_Exception("test send", e);
-                }
-                platform::Clock::sleepForSeconds(2.0);
-            }
-            platform::Clock::sleepForSeconds(2.0);
-            On_Main([&] {
-                Set_Item_Text_Case_List(i, QStringLiteral("Status"), status);
-                _Progress->setValue(100);
-            });
-        }
-        End_Port(engine, fd);
-        m_port_open = 0;
-        On_Main([&] {
-            if (stop_automate_thread.load() == 1)
-                for (auto &c : nsCaseListData)
-                    if (c.Status.isEmpty())
-                        c.Status = QStringLiteral("Stopped");
-            Reload_Case_Table();
-            storeHistory();
-        });
-        finish();
-        return true;
-    } catch (const std::exception &e) {
-        Log_Exception("Chk_Test_Automate_SMS_fun", e);
-        End_Port(engine, fd);
-        m_port_open = 0;
-        finish();
-        return false;
-    }
+    r.showTestControls = [this] { Set_Test_Controls(true); };
+    // Start locked the fields and the table: they come back on every way out.
+    r.restoreControls = [this](bool) { Set_Test_Controls(false); };
+    r.hideSheet = [this] { Hide_Destroy_Modeless(); };
+    // The timer starts after a good probe; the modem is reset before every
+    // case; 2 s after each send and 2 s more before its status is written.
+    r.startTimerAfterProbe = [this] { startTimerThread(); };
+    r.resetEveryCase = true;
+    r.caseLabel = QStringLiteral("Execute Case %1 : %2");
+    r.pauseAfterSend = 2.0;
+    r.pauseBeforeStatus = 2.0;
 }
 
 void Automated_GSM_Sending::Stop_Button_Presses()
 {
-    if (!Test_Running())
-        return;
-    if (!Show_YES_NO_MessageBox(devices_text::Stop_Test_Question))
-        return;
-    stop_automate_thread = 1;
-    if (!Test_Running())
-        return;
-    if (m_port_open.load() == 1)
-        Show_Create_Modeless();
-    else
-        Wait_Serving_Main(1000);
+    Ask_Stop_Test(test_auto_sms_th, stop_automate_thread, m_port_open, [this] { Show_Create_Modeless(); });
 }
 
 void Automated_GSM_Sending::startTimerThread()
@@ -623,7 +527,7 @@ void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()
     if (!Test_Running())
         return;
     const int v = _Progress->value();
-    _Progress->setValue((v == 100 ? 0 : v) + 20);
+    _Progress->setValue(Next_Test_Progress(v));
 }
 
 void Automated_GSM_Sending::Show_Create_Modeless()

@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class Record_Table_Model;
+struct Test_Run;
 
 // One row of the test window's port list.
 struct TestPortRow {
@@ -101,7 +102,7 @@ private:
     void Reload_Port_Table();
     void Reload_Case_Table();
     void Join_Test();
-    bool Run_Test_Cases(const QString &path, const QString &cus_smsc, const QString &test_num);
+    void Make_Test_Run();
     void Set_Test_Controls(bool testing);
     bool Current_Row_Valid() const;
 
@@ -111,6 +112,7 @@ private:
     std::thread m_test_thread;
     std::atomic<int> m_port_open{0};
     Progress_Ticker m_ticker;
+    std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window
     int m_exit_work = -1;
 };
 

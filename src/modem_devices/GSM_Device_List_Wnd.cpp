@@ -23,6 +23,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_devices/Test_Report.h"
+#include "modem_devices/Test_Runner.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "records/Export_Dialogs.h"
@@ -72,6 +73,7 @@ GSM_Device_List_Wnd::GSM_Device_List_Wnd(QWidget *parent) : platform::ModalDialo
         Port_Settings_Controls::Differences{.offStoresDefaultNumber = true,
                                             .untickEmptiesField = false,
                                             .afterCommit = [this] { Fill_Test_case_List(); }});
+    Make_Test_Run();
     GSM_Ph_List_Var = this;
     // The way out stops a search, a Select or a test and waits for it.
     m_exit_work = Register_Exit_Work(
@@ -1031,7 +1033,7 @@ void GSM_Device_List_Wnd::Send_Auto_Test_SMS_Therad(const QStringList &args)
 {
     if (args.size() < 4)
         return;
-    Run_Test_Cases(args.at(0), args.at(2), args.at(3));
+    Run_Test_Cases(*m_run, args.at(0), args.at(2), args.at(3));
 }
 
 bool GSM_Device_List_Wnd::Chk_Test_Automate_SMS_fun(const QString &path, const QString & /*def_smsc*/,
@@ -1041,7 +1043,39 @@ bool GSM_Device_List_Wnd::Chk_Test_Automate_SMS_fun(const QString &path, const Q
     if (!test_auto_sms_th_gsm.compare_exchange_strong(expected, 1))
         return false;
     On_Main([this] { Enable_Disable_Other_Control_At_Test_MSG_Time(false); });
-    return Run_Test_Cases(path, cus_smsc, test_num);
+    return Run_Test_Cases(*m_run, path, cus_smsc, test_num);
+}
+
+void GSM_Device_List_Wnd::Make_Test_Run()
+{
+    m_run = std::make_unique<Test_Run>();
+    Test_Run &r = *m_run;
+    r.engine = mfc_sms_obj.get();
+    r.running = &test_auto_sms_th_gsm;
+    r.stop = &stop_automate_thread_gsm;
+    r.portOpen = &m_port_open;
+    r.context = this;
+    r.progress = _Progress_case;
+    r.status = _st_status;
+    r.cases = &nsCaseListData;
+    r.ticker = &m_ticker;
+    r.reloadCases = [this] { Reload_Case_Table(); };
+    r.setCaseStatus = [this](int row, const QString &s) { Set_Item_Text_Case_List(row, QStringLiteral("Status"), s); };
+    r.storeHistory = [this](const QString &path, const QString &h) {
+        Update_Column_Value(path, QStringLiteral("TEST_HISTORY"), h);
+    };
+    r.showTestControls = [this] { Set_Test_Controls(true); };
+    r.restoreControls = [this](bool shown) {
+        if (shown)
+            Set_Test_Controls(false);
+        Enable_Disable_Other_Control_At_Test_MSG_Time(true);
+    };
+    r.hideSheet = [this] { Hide_Destroy_Modeless(); };
+    // The Send test button starts the timer; the modem is reset once; a
+    // good send waits send_time_pause seconds.
+    r.resetEveryCase = false;
+    r.caseLabel = QStringLiteral("Case %1 : %2");
+    r.pauseAfterGoodSend = &send_time_pause;
 }
 
 void GSM_Device_List_Wnd::Set_Test_Controls(bool testing)
@@ -1057,139 +1091,9 @@ void GSM_Device_List_Wnd::Set_Test_Controls(bool testing)
     idPortList->setEnabled(!testing);
 }
 
-bool GSM_Device_List_Wnd::Run_Test_Cases(const QString &path, const QString &cus_smsc, const QString &test_num)
-{
-    // The running flag is ours on entry; every way out below gives it back.
-    MFCSMS &engine = *mfc_sms_obj;
-    bool testControls = false;
-    auto finish = [&] {
-        m_ticker.stop();
-        On_Main([&] {
-            if (testControls)
-                Set_Test_Controls(false);
-            Enable_Disable_Other_Control_At_Test_MSG_Time(true);
-            if (stop_automate_thread_gsm.load() == 1)
-                Hide_Destroy_Modeless();
-        });
-        test_auto_sms_th_gsm = 0;
-    };
-    int fd = -1;
-    try {
-        stop_automate_thread_gsm = 0;
-        On_Main([this] {
-            for (auto &c : nsCaseListData)
-                c.Status = QString(QLatin1String(""));
-            Reload_Case_Table();
-            _Progress_case->setRange(0, 100);
-            _Progress_case->setValue(0);
-            _st_status->setText(QStringLiteral("Connecting Device"));
-        });
-        if (!Probe_Port(engine, path)) {
-            Show_MessageBox(devices_text::Port_Open_Failed_Test);
-            finish();
-            return false;
-        }
-        testControls = true;
-        On_Main([this] { Set_Test_Controls(true); });
-        Attach_Port(engine, path, fd, 1.0);
-        m_port_open = (engine.port && engine.port->isOpen()) ? 1 : 0;
-        Post_Main(this, [this] { _st_status->setText(QStringLiteral("Initialize Device")); });
-        if (!engine.Check_Connection(fd)) {
-            On_Main([&] {
-                for (auto &c : nsCaseListData)
-                    if (c.Status.isEmpty())
-                        c.Status = QStringLiteral("Device Connection Error");
-                Reload_Case_Table();
-                Update_Column_Value(path, QStringLiteral("TEST_HISTORY"), Make_History(nsCaseListData));
-            });
-            End_Port(engine, fd);
-            m_port_open = 0;
-            finish();
-            return false;
-        }
-        engine.ATZ_reset_Modem(fd);
-        for (int i = 0; stop_automate_thread_gsm.load() == 0; ++i) {
-            TestCaseRow c;
-            bool have = false;
-            On_Main([&] {
-                if (i < nsCaseListData.size()) {
-                    c = nsCaseListData.at(i);
-                    have = true;
-                }
-            });
-            if (!have)
-                break;
-            const QString message = QStringLiteral("'%1'").arg(c.Case_SMS);
-            Post_Main(this, [this, i, d = c.Description] {
-                _st_status->setText(QStringLiteral("Case %1 : %2").arg(i + 1).arg(d));
-                _Progress_case->setValue(0);
-            });
-            QString status(QLatin1String(""));
-            const int mode = Case_Mode(c.Case_Name);
-            if (mode == 0) {
-                status = QStringLiteral("Error : +CMS ERROR: 500.");
-            } else {
-                const QString centre = Case_Is_Custom(c.Case_Name) ? cus_smsc : QString(QLatin1String(""));
-                if (mode == 1)
-                    engine.Prepare_Modem_For_PDU_SMS(fd);
-                else
-                    engine.Prepare_Modem_For_Text_SMS(fd);
-                Set_Read_Timeout(engine, 1.0);
-                try {
-                    QString st(QLatin1String(""));
-                    const bool ok =
-                        mode == 1 ? engine.Send_PDU_SMS(fd, test_num, message, centre, false, false, st,
-                                                        QStringLiteral("Yes"))
-                                  : engine.Send_Text_SMS(fd, test_num, message, centre, false, false, path, st,
-                                                         QStringLiteral("Yes"));
-                    status = st;
-                    if (ok)
-                        platform::Clock::sleepForSeconds(send_time_pause.load());
-                } catch (const std::exception &e) {
-                    Log_Exception("test send", e);
-                }
-            }
-            On_Main([&] {
-                Set_Item_Text_Case_List(i, QStringLiteral("Status"), status);
-                _Progress_case->setValue(100);
-            });
-        }
-        End_Port(engine, fd);
-        m_port_open = 0;
-        On_Main([&] {
-            if (stop_automate_thread_gsm.load() == 1)
-                for (auto &c : nsCaseListData)
-                    if (c.Status.isEmpty())
-                        c.Status = QStringLiteral("Stopped");
-            Reload_Case_Table();
-            Update_Column_Value(path, QStringLiteral("TEST_HISTORY"), Make_History(nsCaseListData));
-        });
-        finish();
-        return true;
-    } catch (const std::exception &e) {
-        Log_Exception("Chk_Test_Automate_SMS_fun", e);
-        End_Port(engine, fd);
-        m_port_open = 0;
-        finish();
-        return false;
-    }
-}
-
 void GSM_Device_List_Wnd::Stop_SMS_Pressed()
 {
-    if (!Test_Running())
-        return;
-    if (!Show_YES_NO_MessageBox(devices_text::Stop_Test_Question))
-        return;
-    stop_automate_thread_gsm = 1;
-    if (!Test_Running())
-        return;
-    // The runner closes the port before it looks at the stop flag, so a sheet
-    // shown while the port is open is always taken down by the runner.
-    if (m_port_open.load() == 1)
-        Show_Create_Modeless();
-    else
-        Wait_Serving_Main(1000);
+    Ask_Stop_Test(test_auto_sms_th_gsm, stop_automate_thread_gsm, m_port_open, [this] { Show_Create_Modeless(); });
 }
 
 void GSM_Device_List_Wnd::Enable_Disable_Other_Control_At_Test_MSG_Time(bool flag)
@@ -1219,7 +1123,7 @@ void GSM_Device_List_Wnd::Timer_Curr_Prg_Send_Modeless()
     if (v >= 0 && v <= 100 && v % 20 == 0)
         k = v / 20 + 1;
     _test_sms_send_Lbl->setText(QString(k, QLatin1Char('\t')) + QStringLiteral(" . "));
-    _Progress_case->setValue((v == 100 ? 0 : v) + 20);
+    _Progress_case->setValue(Next_Test_Progress(v));
 }
 
 // ---------------------------------------------------------------------------

@@ -33,6 +33,7 @@ class QTableView;
 class QWidget;
 class Open_Export_Log;
 class Port_Settings_Controls;
+struct Test_Run;
 class Record_Table_Model;
 
 class GSM_Device_List_Wnd : public platform::ModalDialog, public Modem_Discovery_Target {
@@ -177,12 +178,13 @@ private:
     void Join_Select();
     void Join_Test();
     void Select_Worker(QList<PortRecordRef> ticked, bool customOn, QString customText);
-    bool Run_Test_Cases(const QString &path, const QString &cus_smsc, const QString &test_num);
+    void Make_Test_Run();
     void Set_Test_Controls(bool testing);
     void Case_Controls_Visible(bool visible);
 
     QString m_dev_det_text;
     std::unique_ptr<Port_Settings_Controls> m_settings;
+    std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window
     Record_Table_Model *m_portModel = nullptr;
     Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;

@@ -504,17 +504,10 @@ void Selected_Device_Details_GSM::Send_Test_SMS_fun()
         return;
     }
     engine.ATZ_reset_Modem(fd);
-    if (mode == 1)
-        engine.Prepare_Modem_For_PDU_SMS(fd);
-    else
-        engine.Prepare_Modem_For_Text_SMS(fd);
-    Set_Read_Timeout(engine, 1.0);
+    Prepare_For_Mode(engine, fd, mode);
     QString status(QLatin1String(""));
     try {
-        if (mode == 1)
-            engine.Send_PDU_SMS(fd, number, Test_MSG_Str, smsc, false, false, status, capable);
-        else
-            engine.Send_Text_SMS(fd, number, Test_MSG_Str, smsc, false, false, path, status, capable);
+        Send_By_Mode(engine, fd, mode, number, Test_MSG_Str, smsc, path, status, capable);
     } catch (const std::exception &e) {
         Log_Exception("Send_Test_SMS_fun", e);
     }
