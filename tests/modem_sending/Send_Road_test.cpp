@@ -295,11 +295,13 @@ TEST_F(SendRoadTest, SecondRunStartsFromAnEmptyTable)
     }
     gsm().nsListDataObject()->clear();
     Add_Rows({"900"});
-    bool exportHiddenAtOpen = false;
+    bool exportNotLeftOverAtOpen = false;
     int rowsAtOpen = -1;
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
-        exportHiddenAtOpen = !w._export_btn->isVisibleTo(&w) || w.Current_Run()->View().phase != Send_Phase::Finished;
+        // On a busy machine the one-row run may be over before the window
+        // opens; an Export shown then must be this run's, never the last one's.
+        exportNotLeftOverAtOpen = !w._export_btn->isVisibleTo(&w) || w.Current_Run()->View().phase == Send_Phase::Finished;
         rowsAtOpen = static_cast<int>(w.List_data_Object().size());
         while (w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -307,7 +309,7 @@ TEST_F(SendRoadTest, SecondRunStartsFromAnEmptyTable)
     });
     gsm().Send_SMS_Btn();
     ASSERT_EQ(window.runs(), 1);
-    EXPECT_TRUE(exportHiddenAtOpen);
+    EXPECT_TRUE(exportNotLeftOverAtOpen);
     EXPECT_LE(rowsAtOpen, 1);
     const auto rows = SMS_Sending_var->List_data_Object();
     ASSERT_EQ(rows.size(), 1u);
