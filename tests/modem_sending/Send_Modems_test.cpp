@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Ombrix_Application.h"
+#include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/SimModem.h"
@@ -89,8 +90,10 @@ protected:
         std::vector<SendRunRow> rows;
         testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
             auto &w = static_cast<SMS_Sending &>(d);
-            while (!w.Current_Run() || w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_TRUE(testsupport::serveEventsUntil([&w] {
+                return w.Current_Run() && !w.Current_Run()->Closing_Message().isEmpty() &&
+                       w.Current_Run()->Threads_Done();
+            })) << "the run ended";
             rows = w.List_data_Object();
             testsupport::pressButton(w, "_close_btn");
         });

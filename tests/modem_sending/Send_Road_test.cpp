@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Ombrix_Application.h"
+#include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
@@ -111,9 +112,10 @@ protected:
     {
         return std::make_unique<testsupport::ScriptedModal>("SMS_Sending", [this](QDialog &d) {
             auto &w = static_cast<SMS_Sending &>(d);
-            while (!w.Current_Run() || w.Current_Run()->Closing_Message().isEmpty() ||
-                   !w.Current_Run()->Threads_Done())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_TRUE(testsupport::serveEventsUntil([&w] {
+                return w.Current_Run() && !w.Current_Run()->Closing_Message().isEmpty() &&
+                       w.Current_Run()->Threads_Done();
+            })) << "the run ended";
             QCoreApplication::processEvents();
             finishLabel = w._send_status_label->text();
             exportShown = w._export_btn->isVisibleTo(&w);
@@ -267,8 +269,7 @@ TEST_F(SendRoadTest, ExitDuringARunStopsItAndWaitsForItsThreads)
     bool stopped = false;
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
-        while (slotEngines[0]->sent().size() < 3)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(testsupport::serveEventsUntil([this] { return slotEngines[0]->sent().size() >= 3; }));
         stopped = Stop_All_Work(30000);
         EXPECT_TRUE(w.Current_Run()->Threads_Done());
         d.done(0);
@@ -303,8 +304,9 @@ TEST_F(SendRoadTest, SecondRunStartsFromAnEmptyTable)
         // opens; an Export shown then must be this run's, never the last one's.
         exportNotLeftOverAtOpen = !w._export_btn->isVisibleTo(&w) || w.Current_Run()->View().phase == Send_Phase::Finished;
         rowsAtOpen = static_cast<int>(w.List_data_Object().size());
-        while (w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(testsupport::serveEventsUntil([&w] {
+            return !w.Current_Run()->Closing_Message().isEmpty() && w.Current_Run()->Threads_Done();
+        })) << "the run ended";
         testsupport::pressButton(w, "_close_btn");
     });
     gsm().Send_SMS_Btn();
