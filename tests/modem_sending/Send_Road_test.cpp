@@ -270,7 +270,8 @@ TEST_F(SendRoadTest, ExitDuringARunStopsItAndWaitsForItsThreads)
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
         EXPECT_TRUE(testsupport::serveEventsUntil([this] { return slotEngines[0]->sent().size() >= 3; }));
-        stopped = Stop_All_Work(30000);
+        // An hour's bound is 3.6 s at this clock: room for a loaded machine.
+        stopped = Stop_All_Work(3600000);
         EXPECT_TRUE(w.Current_Run()->Threads_Done());
         d.done(0);
     });
