@@ -26,6 +26,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -264,8 +265,17 @@ TEST_F(SendRoadTest, ExitDuringARunStopsItAndWaitsForItsThreads)
     for (int i = 0; i < 200; ++i)
         numbers << QString::number(5000 + i);
     Add_Rows(numbers);
-    for (auto &e : slotEngines)
+    // From its fourth row on, a port's send lasts until the stop is raised,
+    // so the run cannot end before the way out comes, however slow the machine.
+    for (auto &e : slotEngines) {
         e->send_time = std::chrono::milliseconds(2);
+        e->reply = [](const QString &, int index) {
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (index >= 3 && Stop_SMS_Sending_Now.load() == 0 && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return std::make_pair(true, QString("Message sent successfully."));
+        };
+    }
     bool stopped = false;
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
