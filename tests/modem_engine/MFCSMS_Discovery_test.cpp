@@ -6,6 +6,7 @@
 #include "shell/Globals.h"
 #include "shell/Text_Functions.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -179,6 +180,39 @@ TEST_F(DeviceInfo, FallBackCommandOnlyAfterUndefined)
         EXPECT_EQ(sim.commands().contains("AT+CGMI"), c.asked) << c.first << c.second;
         EXPECT_EQ(engine.Manuf, c.manufacturer) << c.first << c.second;
     }
+}
+
+// The bytes on the line, terminators included: some commands end with a
+// carriage return alone, and a modem may wait for the rest of a line.
+TEST_F(DeviceInfo, CommandsGoOutWithTheirOwnTerminators)
+{
+    struct WireCase {
+        const char *label;
+        std::function<void()> run;
+        QByteArray bytes;
+    } cases[] = {
+        {"device information", [&] { engine.Read_Ph_Values_NEW(fd); },
+         "AT\r\nAT+GMI\r\nAT+GMM\rAT+CGSN\rAT+CBC\rAT+CSQ\rAT+COPS?\rAT+GMR\rAT+CSCA?\r"},
+        {"IMEI", [&] { engine.Get_IMEI_Number(fd); }, "AT\r\nAT+CGSN\r"},
+        {"sending check", [&] { engine.Check_Msg_Sending_Supported(fd); }, "AT\r\nAT+CSMS=?\rAT+CMGS=?\r"},
+        {"formats", [&] { engine.PDU_or_Text_SMS(fd); }, "AT\r\nAT+CMGF=?\r\n"},
+        {"more messages", [&] { engine.More_SMS_Comnd(fd); }, "AT\r\nAT+CMMS=2\r"},
+        {"reset", [&] { engine.ATZ_reset_Modem(fd); }, "AT\r\nAT&F\r\nAT+CMEE=1\r\n"},
+        {"text parameters", [&] { engine.Set_Text_Mode_SMS_Param(fd, true, true); }, "AT\r\nAT+CSMP=17,255,0,24\r\n"},
+        {"character sets", [&] { engine.GET_CSCS_Response(fd), engine.GET_CSCS_SUPPORTEDResponse(fd); },
+         "AT+CSCS?\r\nAT+CSCS=?\r\n"},
+    };
+    for (const WireCase &c : cases) {
+        sim.clearRecords();
+        c.run();
+        EXPECT_EQ(sim.received(), c.bytes) << c.label;
+    }
+    EXPECT_EQ(engine.Manuf, "SIMCOM");
+    EXPECT_EQ(engine.Model, "SIM800");
+    EXPECT_EQ(engine.Port_IMEI, "356938035643809");
+    EXPECT_EQ(engine.battery, "85,4100%");
+    EXPECT_EQ(engine.signal_str, "High (20)");
+    EXPECT_EQ(engine.oprator, "Ombrix Net");
 }
 
 TEST(SerialPortFinder, KeepsUsbModemTtysOnly)
