@@ -65,7 +65,8 @@ QString QtUiServices::openPanel(const QString &title, const QStringList &allowed
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     const QString path = dlg.selectedFiles().first();
-    if (!allowedTypes.isEmpty() && !allowedTypes.contains(QFileInfo(path).suffix()))
+    // "list.Txt" is a text file too: the suffix test ignores letter case.
+    if (!allowedTypes.isEmpty() && !allowedTypes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
         return {};
     return path;
 }
