@@ -40,6 +40,24 @@ void Log_Exception(const char *where, const std::exception &e)
     Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
+// Use settings on the window that opened the test window: its row for the
+// path selected, the case's mode shown and stored (and, for the device
+// list, written to the shared record too), then the service centre.
+template <class Opener, class Main_Write>
+void Apply_Case(Opener &w, const QString &path, bool knownMode, int mode, const QString &modeText, bool isCustom,
+                const QString &centre, Main_Write alsoMainArray)
+{
+    const int r = Index_Of_Path(w.nsPortListData, path);
+    if (r >= 0)
+        w.Select_Port_Row(r);
+    if (knownMode) {
+        w.Show_Mode(mode);
+        w.Update_Column_Value(path, QStringLiteral("SMSMode"), modeText);
+        alsoMainArray(path, QStringLiteral("SMSMode"), modeText);
+    }
+    w.Set_SMSC_Use_Status(path, isCustom, centre);
+}
+
 } // namespace
 
 QString TestPortRow::value(const QString &key) const
@@ -130,13 +148,7 @@ void Automated_GSM_Sending::Build_Window()
         {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("Applied")},
         [this] { return static_cast<int>(nsPortListData.size()); },
         [this](int row, const QString &key) { return QVariant(nsPortListData.at(row).value(key)); }, this);
-    idPortList->setModel(m_portModel);
-    idPortList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    idPortList->setSelectionMode(QAbstractItemView::SingleSelection);
-    idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    idPortList->verticalHeader()->hide();
-    idPortList->horizontalHeader()->setStretchLastSection(true);
-    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Setup_Record_Table(idPortList, m_portModel, true);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     left->addWidget(idPortList, 1);
@@ -182,13 +194,7 @@ void Automated_GSM_Sending::Build_Window()
         {QStringLiteral("Case"), QStringLiteral("Description"), QStringLiteral("Status")},
         [this] { return static_cast<int>(nsCaseListData.size()); },
         [this](int row, const QString &key) { return QVariant(nsCaseListData.at(row).value(key)); }, this);
-    idCaseList->setModel(m_caseModel);
-    idCaseList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    idCaseList->setSelectionMode(QAbstractItemView::SingleSelection);
-    idCaseList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    idCaseList->verticalHeader()->hide();
-    idCaseList->horizontalHeader()->setStretchLastSection(true);
-    idCaseList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Setup_Record_Table(idCaseList, m_caseModel, true);
     right->addWidget(idCaseList, 1);
 
     _Progress = new QProgressBar(this);
@@ -228,11 +234,8 @@ void Automated_GSM_Sending::Reload_Port_Table()
 {
     m_portModel->reload();
     if (Prev_Index >= 0 && Prev_Index < nsPortListData.size() &&
-        idPortList->selectionModel()->selectedRows().isEmpty()) {
-        m_inSelectionChange = true;
-        idPortList->selectRow(Prev_Index);
-        m_inSelectionChange = false;
-    }
+        idPortList->selectionModel()->selectedRows().isEmpty())
+        Reselect_Row(idPortList, Prev_Index, m_inSelectionChange);
     idPortList->viewport()->update();
 }
 
@@ -251,6 +254,16 @@ void Automated_GSM_Sending::Join_Test()
 bool Automated_GSM_Sending::Current_Row_Valid() const
 {
     return Prev_Index >= 0 && Prev_Index < nsPortListData.size();
+}
+
+void Automated_GSM_Sending::Hand_Over(int opener, const QString &testNumber, const QList<PortRecordRef> &rows)
+{
+    Ph_List_Or_Dev_Screen = opener;
+    pass_test_num = testNumber;
+    nsPassData.clear();
+    for (const auto &r : rows)
+        nsPassData.append(TestPortRow{r->text(QStringLiteral("COM_PORT")), r->text(QStringLiteral("PORT_DETAL")),
+                                      QString(""), QString(""), QString(""), r->text(QStringLiteral("Model"))});
 }
 
 void Automated_GSM_Sending::Open_Automated_SMS_Wnd()
@@ -320,22 +333,14 @@ void Automated_GSM_Sending::Create_Case_List(const QString &Possible_Case, const
 
 QString Automated_GSM_Sending::Get_Item_Text_Case_List(int row, const QString &key_val)
 {
-    if (row < 0 || row >= nsCaseListData.size()) {
-        Show_NSLog_Message(QStringLiteral("Get_Item_Text_Case_List: row %1 outside the list").arg(row));
-        return QString(QLatin1String(""));
-    }
-    return nsCaseListData.at(row).value(key_val);
+    return Case_List_Value(nsCaseListData, row, key_val);
 }
 
 void Automated_GSM_Sending::Set_Item_Text_Case_List(int row, const QString &chnge_port_key,
                                                     const QString &new_value_change)
 {
-    if (row < 0 || row >= nsCaseListData.size())
-        return;
-    TestCaseRow copy = nsCaseListData.at(row);
-    if (copy.setValue(chnge_port_key, new_value_change))
-        nsCaseListData[row] = copy;
-    Reload_Case_Table();
+    if (Set_Case_List_Value(nsCaseListData, row, chnge_port_key, new_value_change))
+        Reload_Case_Table();
 }
 
 void Automated_GSM_Sending::Select_Port_Row(int row)
@@ -357,11 +362,8 @@ void Automated_GSM_Sending::tableViewSelectionDidChange()
     try {
         const QModelIndexList sel = idPortList->selectionModel()->selectedRows();
         if (sel.isEmpty()) {
-            if (Current_Row_Valid()) {
-                m_inSelectionChange = true;
-                idPortList->selectRow(Prev_Index);
-                m_inSelectionChange = false;
-            }
+            if (Current_Row_Valid())
+                Reselect_Row(idPortList, Prev_Index, m_inSelectionChange);
             return;
         }
         const int index = sel.first().row();
@@ -409,25 +411,21 @@ void Automated_GSM_Sending::Start_Case_Button_Presses()
         if (Test_Running())
             return;
         if (nsPortListData.isEmpty()) {
-            Show_MessageBox(Device_List_Empty);
-            idPortList->setFocus();
+            Show_Message_Focus(Device_List_Empty, idPortList);
             return;
         }
         if (idPortList->selectionModel()->selectedRows().isEmpty() || !Current_Row_Valid()) {
-            Show_MessageBox(Select_Device);
-            idPortList->setFocus();
+            Show_Message_Focus(Select_Device, idPortList);
             return;
         }
         QString custom;
         if (!Check_SMSC_Number(_cus_smsc_edit->text(), &custom)) {
-            Show_MessageBox(Invalid_SMSC);
-            _cus_smsc_edit->setFocus();
+            Show_Message_Focus(Invalid_SMSC, _cus_smsc_edit);
             return;
         }
         QString number;
         if (!Check_Test_Number(test_sms_num->text(), &number)) {
-            Show_MessageBox(Invalid_Test_Number_Long);
-            test_sms_num->setFocus();
+            Show_Message_Focus(Invalid_Test_Number_Long, test_sms_num);
             return;
         }
         Set_Item_Text(Prev_Index, QStringLiteral("Last_SMSC"), custom);
@@ -549,13 +547,11 @@ void Automated_GSM_Sending::Clear_Status_Button_Presses()
     if (Test_Running())
         return;
     if (nsPortListData.isEmpty()) {
-        Show_MessageBox(devices_text::Device_List_Empty);
-        idPortList->setFocus();
+        Show_Message_Focus(devices_text::Device_List_Empty, idPortList);
         return;
     }
     if (idPortList->selectionModel()->selectedRows().isEmpty() || !Current_Row_Valid()) {
-        Show_MessageBox(devices_text::Select_Device);
-        idPortList->setFocus();
+        Show_Message_Focus(devices_text::Select_Device, idPortList);
         return;
     }
     bool any = false;
@@ -582,31 +578,27 @@ void Automated_GSM_Sending::Use_Settings_Button_Presses()
             return;
         }
         if (nsPortListData.isEmpty()) {
-            Show_MessageBox(Device_List_Empty);
-            idPortList->setFocus();
+            Show_Message_Focus(Device_List_Empty, idPortList);
             return;
         }
         if (idPortList->selectionModel()->selectedRows().isEmpty() || _comport_edit->text().isEmpty() ||
             _port_det_edit->text().isEmpty() || !Current_Row_Valid()) {
-            Show_MessageBox(Select_Device);
-            idPortList->setFocus();
+            Show_Message_Focus(Select_Device, idPortList);
             return;
         }
         QString custom;
         if (!Check_SMSC_Number(_cus_smsc_edit->text(), &custom)) {
-            Show_MessageBox(Invalid_SMSC);
-            _cus_smsc_edit->setFocus();
+            Show_Message_Focus(Invalid_SMSC, _cus_smsc_edit);
             return;
         }
         if (nsCaseListData.isEmpty()) {
-            Show_MessageBox(QStringLiteral("Case list is empty."));
-            idCaseList->setFocus();
+            Show_Message_Focus(QStringLiteral("Case list is empty."), idCaseList);
             return;
         }
         const QModelIndexList cs = idCaseList->selectionModel()->selectedRows();
         if (cs.isEmpty() || cs.first().row() >= nsCaseListData.size()) {
-            Show_MessageBox(QStringLiteral("Please select at least one connection settings for sending SMS."));
-            idCaseList->setFocus();
+            Show_Message_Focus(QStringLiteral("Please select at least one connection settings for sending SMS."),
+                               idCaseList);
             return;
         }
         const TestCaseRow c = nsCaseListData.at(cs.first().row());
@@ -623,33 +615,16 @@ void Automated_GSM_Sending::Use_Settings_Button_Presses()
         const QString path = _port_det_edit->text();
         const QString modeText = isPdu ? QStringLiteral("PDU Mode") : QStringLiteral("Text Mode");
         const int mode = isPdu ? 1 : 2;
+        const QString centre = isCustom ? custom : _def_smsc_edit->text();
         if (Ph_List_Or_Dev_Screen == 1) {
-            if (Selected_Device_Details_GSM *w = SMS_Dev_Det_var) {
-                const int r = Index_Of_Path(w->nsPortListData, path);
-                if (r >= 0)
-                    w->Select_Port_Row(r);
-                if (isPdu || isText) {
-                    w->Show_Mode(mode);
-                    w->Update_Column_Value(path, QStringLiteral("SMSMode"), modeText);
-                }
-                if (isCustom)
-                    w->Set_SMSC_Use_Status(path, true, custom);
-                else
-                    w->Set_SMSC_Use_Status(path, false, _def_smsc_edit->text());
-            }
+            // The settings window's row update reaches the shared record itself.
+            if (Selected_Device_Details_GSM *w = SMS_Dev_Det_var)
+                Apply_Case(*w, path, isPdu || isText, mode, modeText, isCustom, centre, [](auto &&...) {});
         } else if (GSM_Device_List_Wnd *w = GSM_Ph_List_Var) {
-            const int r = Index_Of_Path(w->nsPortListData, path);
-            if (r >= 0)
-                w->Select_Port_Row(r);
-            if (isPdu || isText) {
-                w->Show_Mode(mode);
-                w->Update_Column_Value(path, QStringLiteral("SMSMode"), modeText);
-                w->Update_Column_Value_For_Main_array(path, QStringLiteral("SMSMode"), modeText);
-            }
-            if (isCustom)
-                w->Set_SMSC_Use_Status(path, true, custom);
-            else
-                w->Set_SMSC_Use_Status(path, false, _def_smsc_edit->text());
+            Apply_Case(*w, path, isPdu || isText, mode, modeText, isCustom, centre,
+                       [w](const QString &p, const QString &k, const QString &v) {
+                           w->Update_Column_Value_For_Main_array(p, k, v);
+                       });
         }
         Set_Item_Text(Prev_Index, QStringLiteral("Setting_USE"), QStringLiteral("Y"));
         Set_Item_Text(Prev_Index, QStringLiteral("Last_SMSC"), custom);

@@ -11,6 +11,7 @@
 
 #include "modem_devices/Progress_Ticker.h"
 #include "modem_devices/Test_Cases.h"
+#include "modem_engine/PortRecord.h"
 #include "platform/ModalRun.h"
 
 class MFCSMS;
@@ -46,6 +47,10 @@ public:
     static Automated_GSM_Sending *defaultInstance();
 
     void Open_Automated_SMS_Wnd();
+    // What an opener hands over before Open_Automated_SMS_Wnd: which window
+    // it is (0 the device list, 1 the settings window), its trimmed test
+    // number, and one row per port with its name, path and model.
+    void Hand_Over(int opener, const QString &testNumber, const QList<PortRecordRef> &rows);
     void Create_Port_List(const QString &COM_PORT, const QString &Port_Det, const QString &Setting_USE,
                           const QString &History, const QString &Last_SMSC, const QString &Model_Str);
     QString Get_Item_Text(int row, const QString &key_val);

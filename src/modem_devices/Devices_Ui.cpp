@@ -3,14 +3,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTableView>
 #include <chrono>
 
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "shell/PleaseWait_Modeless.h"
+#include "shell/Shared_Functions.h"
 
 void On_Main(const std::function<void()> &fn)
 {
@@ -76,6 +79,31 @@ void Style_As_Link(QPushButton *button, int pointSize, bool centred)
     button->setFont(f);
     button->setStyleSheet(QStringLiteral("QPushButton { color: blue; background: white; border: none; text-align: %1; }")
                               .arg(centred ? QStringLiteral("center") : QStringLiteral("left")));
+}
+
+void Show_Message_Focus(const QString &text, QWidget *focus)
+{
+    Show_MessageBox(text);
+    focus->setFocus();
+}
+
+void Setup_Record_Table(QTableView *view, QAbstractItemModel *model, bool singleSelection)
+{
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (singleSelection)
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void Reselect_Row(QTableView *view, int row, bool &inSelectionChange)
+{
+    inSelectionChange = true;
+    view->selectRow(row);
+    inSelectionChange = false;
 }
 
 QLabel *Plain_Label(const QString &text, QWidget *parent)

@@ -4,10 +4,12 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemModel;
 class QDialog;
 class QObject;
 #include <QLabel>
 class QPushButton;
+class QTableView;
 class QWidget;
 
 // Runs fn on the main thread and waits for it (at once on the main thread).
@@ -28,5 +30,14 @@ void Hide_Sheet(QDialog *sheet);
 
 // A flat, underlined, blue button that reads like a link.
 void Style_As_Link(QPushButton *button, int pointSize, bool centred);
+// A message box (it waits for OK), then the keyboard focus to `focus`.
+void Show_Message_Focus(const QString &text, QWidget *focus);
+
+// A modem tool table: whole rows, read-only, no row numbers, columns sized
+// to their texts, the last one stretched.
+void Setup_Record_Table(QTableView *view, QAbstractItemModel *model, bool singleSelection);
+// Selects `row` with the window's selection handling held off by its flag.
+void Reselect_Row(QTableView *view, int row, bool &inSelectionChange);
+
 // A label that never interprets its text as rich text.
 QLabel *Plain_Label(const QString &text = QString(), QWidget *parent = nullptr);

@@ -124,13 +124,7 @@ void GSM_Device_List_Wnd::Build_Window()
         [this] { return static_cast<int>(nsPortListData.size()); },
         [this](int row, const QString &key) { return nsPortListData.at(row)->value(key); }, this);
     m_portModel->setCheckColumn(QStringLiteral("State"), [this](int row, bool on) { Set_Row_State(row, on); });
-    idPortList->setModel(m_portModel);
-    idPortList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    idPortList->setSelectionMode(QAbstractItemView::SingleSelection);
-    idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    idPortList->horizontalHeader()->setStretchLastSection(true);
-    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    idPortList->verticalHeader()->hide();
+    Setup_Record_Table(idPortList, m_portModel, true);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     connect(idPortList, &QTableView::clicked, this, [this] { clickTable(); });
@@ -247,12 +241,7 @@ void GSM_Device_List_Wnd::Build_Window()
             {QStringLiteral("Case"), QStringLiteral("Description"), QStringLiteral("Status")},
             [this] { return static_cast<int>(nsCaseListData.size()); },
             [this](int row, const QString &key) { return QVariant(nsCaseListData.at(row).value(key)); }, this);
-        idCaseList->setModel(m_caseModel);
-        idCaseList->setSelectionBehavior(QAbstractItemView::SelectRows);
-        idCaseList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        idCaseList->horizontalHeader()->setStretchLastSection(true);
-        idCaseList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        idCaseList->verticalHeader()->hide();
+        Setup_Record_Table(idCaseList, m_caseModel, false);
         l->addWidget(idCaseList);
     }
     right->addWidget(idCaseListsclview, 1);
@@ -539,11 +528,8 @@ void GSM_Device_List_Wnd::Reload_Port_Table()
 {
     m_portModel->reload();
     if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size()) &&
-        idPortList->selectionModel()->selectedRows().isEmpty()) {
-        m_inSelectionChange = true;
-        idPortList->selectRow(static_cast<int>(Prev_Index));
-        m_inSelectionChange = false;
-    }
+        idPortList->selectionModel()->selectedRows().isEmpty())
+        Reselect_Row(idPortList, static_cast<int>(Prev_Index), m_inSelectionChange);
     idPortList->viewport()->update();
 }
 
@@ -574,13 +560,10 @@ void GSM_Device_List_Wnd::tableViewSelectionDidChange()
         const QModelIndexList sel = idPortList->selectionModel()->selectedRows();
         if (sel.isEmpty()) {
             // Once a row was shown, one stays selected.
-            if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size())) {
-                m_inSelectionChange = true;
-                idPortList->selectRow(static_cast<int>(Prev_Index));
-                m_inSelectionChange = false;
-            } else {
+            if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size()))
+                Reselect_Row(idPortList, static_cast<int>(Prev_Index), m_inSelectionChange);
+            else
                 Show_NSLog_Message(QStringLiteral("no port row to keep selected"));
-            }
             return;
         }
         int index = sel.first().row();
@@ -724,14 +707,12 @@ void GSM_Device_List_Wnd::Multi_Phone_Selected_Func()
         if (Select_Running() || Search_Running() || Test_Running())
             return;
         if (nsPortListData.isEmpty()) {
-            Show_MessageBox(devices_text::Device_List_Empty);
-            idPortList->setFocus();
+            Show_Message_Focus(devices_text::Device_List_Empty, idPortList);
             return;
         }
         if (!Check_For_One_Extension_Selection() || Prev_Index == kNoIndex ||
             Prev_Index >= quint64(nsPortListData.size())) {
-            Show_MessageBox(devices_text::Select_Device);
-            idPortList->setFocus();
+            Show_Message_Focus(devices_text::Select_Device, idPortList);
             return;
         }
         if (!Update_Custom_Smsc_Func_Call())
@@ -950,22 +931,14 @@ void GSM_Device_List_Wnd::Create_Case_List(const QString &Possible_Case, const Q
 
 QString GSM_Device_List_Wnd::Get_Item_Text_Case_List(int row, const QString &key_val)
 {
-    if (row < 0 || row >= nsCaseListData.size()) {
-        Show_NSLog_Message(QStringLiteral("Get_Item_Text_Case_List: row %1 outside the list").arg(row));
-        return QString(QLatin1String(""));
-    }
-    return nsCaseListData.at(row).value(key_val);
+    return Case_List_Value(nsCaseListData, row, key_val);
 }
 
 void GSM_Device_List_Wnd::Set_Item_Text_Case_List(int row, const QString &chnge_port_key,
                                                   const QString &new_value_change)
 {
-    if (row < 0 || row >= nsCaseListData.size())
-        return;
-    TestCaseRow copy = nsCaseListData.at(row);
-    if (copy.setValue(chnge_port_key, new_value_change))
-        nsCaseListData[row] = copy;
-    Reload_Case_Table();
+    if (Set_Case_List_Value(nsCaseListData, row, chnge_port_key, new_value_change))
+        Reload_Case_Table();
 }
 
 // ---------------------------------------------------------------------------
@@ -979,13 +952,11 @@ void GSM_Device_List_Wnd::Send_Test_SMS_Pressed()
         if (Test_Running() || Select_Running() || Search_Running())
             return;
         if (nsPortListData.isEmpty()) {
-            Show_MessageBox(Device_List_Empty);
-            idPortList->setFocus();
+            Show_Message_Focus(Device_List_Empty, idPortList);
             return;
         }
         if (Prev_Index == kNoIndex || Prev_Index >= quint64(nsPortListData.size())) {
-            Show_MessageBox(Select_Device);
-            idPortList->setFocus();
+            Show_Message_Focus(Select_Device, idPortList);
             return;
         }
         if (!Update_Custom_Smsc_Func_Call())
@@ -993,20 +964,17 @@ void GSM_Device_List_Wnd::Send_Test_SMS_Pressed()
         const QString path = _port_det_edit->text();
         const QString defSmsc = _def_smsc_edit->text();
         if (idPortList->selectionModel()->selectedRows().isEmpty() || Index_Of_Path(nsPortListData, path) < 0) {
-            Show_MessageBox(Select_Device);
-            idPortList->setFocus();
+            Show_Message_Focus(Select_Device, idPortList);
             return;
         }
         QString typedCustom(QLatin1String(""));
         if (_cus_smsc_chk->isChecked() && !Check_SMSC_Number(_cus_smsc_edit->text(), &typedCustom)) {
-            Show_MessageBox(Invalid_SMSC);
-            _cus_smsc_edit->setFocus();
+            Show_Message_Focus(Invalid_SMSC, _cus_smsc_edit);
             return;
         }
         QString number;
         if (!Check_Test_Number(test_sms_num->text(), &number)) {
-            Show_MessageBox(Invalid_Test_Number_Short);
-            test_sms_num->setFocus();
+            Show_Message_Focus(Invalid_Test_Number_Short, test_sms_num);
             return;
         }
         Update_Column_Value(path, QStringLiteral("Last_SMSC"), typedCustom);
@@ -1183,12 +1151,7 @@ void GSM_Device_List_Wnd::Automate_Button_Presses()
             std::lock_guard<std::mutex> lock(port_det_mutex);
             port_det_str_array = nsPortListData;
         }
-        w->Ph_List_Or_Dev_Screen = 0;
-        w->pass_test_num = Trim_Str(test_sms_num->text());
-        w->nsPassData.clear();
-        for (const auto &r : nsPortListData)
-            w->nsPassData.append(TestPortRow{r->text(kKeyCom), r->text(kKeyPath), QString(""), QString(""),
-                                             QString(""), r->text(QStringLiteral("Model"))});
+        w->Hand_Over(0, Trim_Str(test_sms_num->text()), nsPortListData);
         w->Open_Automated_SMS_Wnd();
         Automate_Wnd_Open = 0;
     } catch (const std::exception &e) {

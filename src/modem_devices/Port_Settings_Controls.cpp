@@ -66,8 +66,7 @@ void Port_Settings_Controls::update_custom_smsc()
 {
     QString cleaned;
     if (!Check_SMSC_Number(m_w.customField->text(), &cleaned)) {
-        Show_MessageBox(devices_text::Invalid_SMSC);
-        m_w.customField->setFocus();
+        Show_Message_Focus(devices_text::Invalid_SMSC, m_w.customField);
         return;
     }
     const QString path = m_w.pathField->text();

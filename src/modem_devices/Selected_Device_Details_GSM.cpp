@@ -94,13 +94,7 @@ void Selected_Device_Details_GSM::Build_Window()
         {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("SMS Mode"), QStringLiteral("Custom SMSC")},
         [this] { return static_cast<int>(nsPortListData.size()); },
         [this](int row, const QString &key) { return nsPortListData.at(row)->value(key); }, this);
-    idPortList->setModel(m_portModel);
-    idPortList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    idPortList->setSelectionMode(QAbstractItemView::SingleSelection);
-    idPortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    idPortList->verticalHeader()->hide();
-    idPortList->horizontalHeader()->setStretchLastSection(true);
-    idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Setup_Record_Table(idPortList, m_portModel, true);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     root->addWidget(idPortList, 1);
@@ -166,11 +160,8 @@ void Selected_Device_Details_GSM::Reload_Port_Table()
 {
     m_portModel->reload();
     if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size()) &&
-        idPortList->selectionModel()->selectedRows().isEmpty()) {
-        m_inSelectionChange = true;
-        idPortList->selectRow(static_cast<int>(Prev_Index));
-        m_inSelectionChange = false;
-    }
+        idPortList->selectionModel()->selectedRows().isEmpty())
+        Reselect_Row(idPortList, static_cast<int>(Prev_Index), m_inSelectionChange);
     idPortList->viewport()->update();
 }
 
@@ -243,11 +234,8 @@ void Selected_Device_Details_GSM::tableViewSelectionDidChange()
         return;
     const QModelIndexList sel = idPortList->selectionModel()->selectedRows();
     if (sel.isEmpty()) {
-        if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size())) {
-            m_inSelectionChange = true;
-            idPortList->selectRow(static_cast<int>(Prev_Index));
-            m_inSelectionChange = false;
-        }
+        if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size()))
+            Reselect_Row(idPortList, static_cast<int>(Prev_Index), m_inSelectionChange);
         return;
     }
     const int index = sel.first().row();
@@ -310,12 +298,7 @@ void Selected_Device_Details_GSM::Automate_Button_Presses()
         Show_NSLog_Message(QStringLiteral("the test window is not loaded"));
         return;
     }
-    w->Ph_List_Or_Dev_Screen = 1;
-    w->pass_test_num = number;
-    w->nsPassData.clear();
-    for (const auto &r : nsPortListData)
-        w->nsPassData.append(TestPortRow{r->text(QStringLiteral("COM_PORT")), r->text(kPath), QString(""),
-                                         QString(""), QString(""), r->text(QStringLiteral("Model"))});
+    w->Hand_Over(1, number, nsPortListData);
     w->Open_Automated_SMS_Wnd();
 }
 
@@ -405,13 +388,11 @@ void Selected_Device_Details_GSM::Send_Test_SMS_Pressed()
     if (Test_Running())
         return;
     if (nsPortListData.isEmpty()) {
-        Show_MessageBox(devices_text::Device_List_Empty);
-        idPortList->setFocus();
+        Show_Message_Focus(devices_text::Device_List_Empty, idPortList);
         return;
     }
     if (Prev_Index == kNoIndex || Prev_Index >= quint64(nsPortListData.size())) {
-        Show_MessageBox(devices_text::Select_Device);
-        idPortList->setFocus();
+        Show_Message_Focus(devices_text::Select_Device, idPortList);
         return;
     }
     if (!Update_Custom_Smsc_Func_Call())

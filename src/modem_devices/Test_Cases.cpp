@@ -147,3 +147,22 @@ QString Make_History(const QList<TestCaseRow> &rows)
         h += r.Case_Name + QStringLiteral("||") + r.Status + QStringLiteral("||");
     return h;
 }
+
+QString Case_List_Value(const QList<TestCaseRow> &cases, int row, const QString &key)
+{
+    if (row < 0 || row >= cases.size()) {
+        Show_NSLog_Message(QStringLiteral("Get_Item_Text_Case_List: row %1 outside the list").arg(row));
+        return QString(QLatin1String(""));
+    }
+    return cases.at(row).value(key);
+}
+
+bool Set_Case_List_Value(QList<TestCaseRow> &cases, int row, const QString &key, const QString &value)
+{
+    if (row < 0 || row >= cases.size())
+        return false;
+    TestCaseRow copy = cases.at(row);
+    if (copy.setValue(key, value))
+        cases[row] = copy;
+    return true;
+}

@@ -44,6 +44,12 @@ QStringList Test_Window_Case_Names(const QString &supModes, const QString &defSm
 // One row per name, numbered from 1, statuses read from the history.
 QList<TestCaseRow> Build_Case_Rows(const QStringList &names, const QString &modelText, const QString &history);
 
+// The case list's accessors: the row's value, "" (and a log line) for a row
+// outside the list; a row replaced by a copy with one value changed, false
+// for a row outside the list (an unknown key changes nothing).
+QString Case_List_Value(const QList<TestCaseRow> &cases, int row, const QString &key);
+bool Set_Case_List_Value(QList<TestCaseRow> &cases, int row, const QString &key, const QString &value);
+
 // The status of a case in a history text: the text after "<name>||" up to the
 // next "||"; "" when the history is empty, lacks the name or has no closing "||".
 QString Status_From_History(const QString &history, const QString &caseName);
