@@ -364,8 +364,9 @@ TEST_F(SendRoadTest, TableShowsTheLastRowAfterLoadingThenTheFirstAtDispatch)
     int selectedRow = -1;
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
-        while (w.Current_Run()->Closing_Message().isEmpty() || !w.Current_Run()->Threads_Done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(testsupport::serveEventsUntil([&w] {
+            return !w.Current_Run()->Closing_Message().isEmpty() && w.Current_Run()->Threads_Done();
+        })) << "the run ended";
         QCoreApplication::processEvents();
         const QModelIndexList rows = w.List_View->selectionModel()->selectedRows();
         if (rows.size() == 1)

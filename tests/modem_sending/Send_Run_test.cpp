@@ -15,8 +15,31 @@
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 #include <memory>
+#include <chrono>
+#include <thread>
+#include <functional>
 
 namespace {
+
+// Waits (real time, bounded only against a hang) until done() holds.
+bool Wait_Until(const std::function<bool()> &done)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= bound)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A send from the engine's `from`-th row on lasts until the stop is raised,
+// so a run cannot end before the test's stop comes, however slow the machine.
+void Hold_Until_Stop(int index, int from)
+{
+    if (index >= from)
+        Wait_Until([] { return Stop_SMS_Sending_Now.load() != 0; });
+}
 
 class SendRunTest : public ::testing::Test {
 protected:
@@ -320,13 +343,13 @@ TEST_F(SendRunTest, StopAnsweredNoThenYes)
     Ports({"/dev/ttyUSB0"});
     Numbers(50);
     std::atomic<int> sends{0};
-    engines[0]->reply = [&](const QString &, int) {
+    engines[0]->reply = [&](const QString &, int index) {
         ++sends;
+        Hold_Until_Stop(index, 3);
         return std::make_pair(true, QString("Message sent successfully."));
     };
     Run(false);
-    while (sends.load() < 3)
-        std::this_thread::yield();
+    ASSERT_TRUE(Wait_Until([&] { return sends.load() >= 3; }));
     obs.answers = {false};
     run->Stop_Btn();
     EXPECT_EQ(obs.Questions().size(), 1);
@@ -353,13 +376,13 @@ TEST_F(SendRunTest, CloseWhileSendingStopsAndCloses)
     Numbers(40);
     std::atomic<int> sends{0};
     for (int i = 0; i < 2; ++i)
-        engines[i]->reply = [&](const QString &, int) {
+        engines[i]->reply = [&](const QString &, int index) {
             ++sends;
+            Hold_Until_Stop(index, 1);
             return std::make_pair(true, QString("Message sent successfully."));
         };
     Run(false);
-    while (sends.load() < 2)
-        std::this_thread::yield();
+    ASSERT_TRUE(Wait_Until([&] { return sends.load() >= 2; }));
     obs.answers = {false};
     EXPECT_FALSE(run->CancelPressed());
     EXPECT_EQ(Stop_SMS_Sending_Now.load(), 0) << "No: the run goes on";
@@ -410,8 +433,7 @@ TEST_F(SendRunTest, StopDuringAPauseEndsItAtOnce)
     Ports({"/dev/ttyUSB0"});
     Numbers(5);
     Run(false);
-    while (!obs.Pause_Texts().contains("Pausing the process for 12 Hours 0 Minute 0 Second."))
-        std::this_thread::yield();
+    ASSERT_TRUE(Wait_Until([&] { return obs.Pause_Texts().contains("Pausing the process for 12 Hours 0 Minute 0 Second."); }));
     EXPECT_TRUE(run->View().pause_running);
     run->Stop_Btn();
     run->Wait_Finished();
