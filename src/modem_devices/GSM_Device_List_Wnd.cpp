@@ -69,7 +69,9 @@ GSM_Device_List_Wnd::GSM_Device_List_Wnd(QWidget *parent) : platform::ModalDialo
         Port_Settings_Controls::Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit,
                                         _port_det_edit},
         PDU_TEXT_MODE_SEL,
-        [this](const QString &path, const QString &key, const QVariant &value) { Update_Column_Value(path, key, value); },
+        [this](const QString &path, const QString &key, const QVariant &value) {
+            Update_Column_Value(path, key, value);
+        },
         Port_Settings_Controls::Differences{.offStoresDefaultNumber = true,
                                             .untickEmptiesField = false,
                                             .afterCommit = [this] { Fill_Test_case_List(); }});
@@ -882,8 +884,7 @@ void GSM_Device_List_Wnd::Update_Column_Value(const QString &path, const QString
 void GSM_Device_List_Wnd::Update_Column_Value_For_Main_array(const QString &path, const QString &key,
                                                              const QVariant &value)
 {
-    std::lock_guard<std::mutex> lock(port_det_mutex);
-    Replace_By_Path(port_det_str_array, path, key, value);
+    Replace_Sel_Port_Value(path, key, value);
 }
 
 void GSM_Device_List_Wnd::Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc)

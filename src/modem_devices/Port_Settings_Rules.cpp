@@ -133,6 +133,12 @@ QString Get_Sel_Port_Value(const QString &path, const QString &key)
     return v.toString().isNull() ? QString(QLatin1String("")) : v.toString();
 }
 
+void Replace_Sel_Port_Value(const QString &path, const QString &key, const QVariant &value)
+{
+    std::lock_guard<std::mutex> lock(port_det_mutex);
+    Replace_By_Path(port_det_str_array, path, key, value);
+}
+
 PortRecordRef Get_Sel_Port_Record(const QString &path)
 {
     std::lock_guard<std::mutex> lock(port_det_mutex);

@@ -91,6 +91,9 @@ int Mode_Number(const QString &smsMode);
 // the value under `key` of the record with that path, "" when none matches,
 // a null text when the record lacks the key.
 QString Get_Sel_Port_Value(const QString &path, const QString &key);
+// Replaces the selected record with that path by an updated copy, under the
+// lock; nothing when none matches.
+void Replace_Sel_Port_Value(const QString &path, const QString &key, const QVariant &value);
 // A copy of the selected record with that path (null when none).
 PortRecordRef Get_Sel_Port_Record(const QString &path);
 // The number when it passes the service-centre check (cleaned), else "": a

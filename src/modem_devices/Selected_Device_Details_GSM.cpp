@@ -56,7 +56,9 @@ Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent) : plat
         Port_Settings_Controls::Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit,
                                         _port_det_edit},
         PDU_TEXT_MODE_SEL,
-        [this](const QString &path, const QString &key, const QVariant &value) { Update_Column_Value(path, key, value); },
+        [this](const QString &path, const QString &key, const QVariant &value) {
+            Update_Column_Value(path, key, value);
+        },
         Port_Settings_Controls::Differences{.offStoresDefaultNumber = false,
                                             .untickEmptiesField = true,
                                             .afterCommit = {}});
@@ -370,8 +372,7 @@ void Selected_Device_Details_GSM::Update_Column_Value(const QString &path, const
 void Selected_Device_Details_GSM::Update_Column_Value_For_Main_array(const QString &path, const QString &key,
                                                                      const QVariant &value)
 {
-    std::lock_guard<std::mutex> lock(port_det_mutex);
-    Replace_By_Path(port_det_str_array, path, key, value);
+    Replace_Sel_Port_Value(path, key, value);
 }
 
 void Selected_Device_Details_GSM::Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc)
