@@ -1,5 +1,7 @@
 #include "platform/SerialPort.h"
 
+#include "platform/Log.h"
+
 #include "platform/Clock.h"
 
 #include <QStringDecoder>
@@ -206,10 +208,13 @@ QString SerialPort::readText()
     const QByteArray data = readBytes();
     if (data.isEmpty())
         return QString();
+    // Bytes that are not UTF-8 (an 8-bit unsolicited line, line noise) become
+    // replacement characters: dropping the whole read would lose a "+CMGS:"
+    // that came with them and report a message that went out as failed.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(data);
     if (decoder.hasError())
-        return QString();
+        Log::write(QStringLiteral("SerialPort: %1 sent bytes that are not UTF-8").arg(m_path));
     return text;
 }
 

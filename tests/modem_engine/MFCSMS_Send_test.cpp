@@ -165,6 +165,12 @@ TEST_F(Send, OnlyAConfirmationCountsAsSent)
     EXPECT_EQ(status, kBroken);
     EXPECT_FALSE(sendPdu("abc"));
     EXPECT_EQ(status, kBroken);
+
+    // A confirmation that arrives beside bytes that are not UTF-8 (an 8-bit
+    // unsolicited line) still counts.
+    sim.scriptSendResultBytes({QByteArray("\r\n+CMT: \"caf\xE9\"\r\n\r\n+CMGS: 7\r\n\r\nOK\r\n")});
+    EXPECT_TRUE(sendPdu("abc"));
+    EXPECT_EQ(status, kSent);
 }
 
 TEST_F(Send, NoPromptCancelsWithEscAndReportsTheError)

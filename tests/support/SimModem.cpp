@@ -50,7 +50,14 @@ void SimModem::setReply(const QString &command, const QString &reply) { SIM_SET(
 void SimModem::setReplyDelayMs(int ms) { SIM_SET(m_replyDelayMs = ms); }
 void SimModem::setSilent(bool silent) { SIM_SET(m_silent = silent); }
 void SimModem::setUnsolicited(const QString &lines) { SIM_SET(m_unsolicited = lines); }
-void SimModem::scriptSendResults(const QStringList &results) { SIM_SET(m_sendScript = results); }
+void SimModem::scriptSendResults(const QStringList &results)
+{
+    QList<QByteArray> bytes;
+    for (const QString &r : results)
+        bytes << r.toUtf8();
+    scriptSendResultBytes(bytes);
+}
+void SimModem::scriptSendResultBytes(const QList<QByteArray> &results) { SIM_SET(m_sendScript = results); }
 void SimModem::setSendResultDelayMs(int ms) { SIM_SET(m_sendDelayMs = ms); }
 void SimModem::setNoPrompt(const QString &reply) { SIM_SET(m_noPrompt = reply; m_noPromptSet = true); }
 void SimModem::hangUpAtBody(int n) { SIM_SET(m_hangUpAtBody = n); }
@@ -321,12 +328,12 @@ void SimModem::handleBody(const QByteArray &body, bool escaped)
         return;
     }
     ++m_sends;
-    QString result;
+    QByteArray result;
     if (!m_sendScript.isEmpty())
         result = m_sendScript.takeFirst();
     else
-        result = QString("\r\n+CMGS: %1\r\n\r\nOK\r\n").arg(++m_messageRef);
-    reply(result.toUtf8(), m_sendDelayMs);
+        result = QString("\r\n+CMGS: %1\r\n\r\nOK\r\n").arg(++m_messageRef).toUtf8();
+    reply(result, m_sendDelayMs);
 }
 
 } // namespace testsupport

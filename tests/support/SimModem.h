@@ -58,6 +58,8 @@ public:
     // Results of the coming sends, in order ("" = no answer); after the
     // script, "+CMGS: <n>" and OK.
     void scriptSendResults(const QStringList &results);
+    // The same as raw bytes (for replies that are not valid UTF-8).
+    void scriptSendResultBytes(const QList<QByteArray> &results);
     // Real milliseconds before a send result.
     void setSendResultDelayMs(int ms);
     // Answers AT+CMGS with this instead of the prompt (e.g. "\r\n+CMS ERROR: 330\r\n").
@@ -112,7 +114,7 @@ private:
     int m_replyDelayMs = 0;
     bool m_silent = false;
     QString m_unsolicited;
-    QStringList m_sendScript;
+    QList<QByteArray> m_sendScript;
     int m_sendDelayMs = 0;
     QString m_noPrompt;
     bool m_noPromptSet = false;
