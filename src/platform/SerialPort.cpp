@@ -19,15 +19,17 @@ namespace {
 constexpr qsizetype kReadLimit = 4096;
 
 // A wait of `seconds` as the clock scales it. A scaled-down clock never
-// shortens a wait below kMinScaledWait (or the unscaled wait, when shorter):
-// the line's silence must outlast the peer's scheduling delay on a busy
-// machine, or a reply on its way is taken for no reply.
+// shortens a wait below `minimum` (or the unscaled wait, when shorter): the
+// line's silence must outlast the peer's scheduling delay on a busy machine,
+// or a reply on its way is taken for no reply. The wait for a reply's first
+// byte gets the wider floor: that delay includes the peer's whole turn.
 constexpr double kMinScaledWait = 0.1;
-std::chrono::nanoseconds scaledWait(double seconds)
+constexpr double kMinScaledFirstWait = 0.3;
+std::chrono::nanoseconds scaledWait(double seconds, double minimum = kMinScaledWait)
 {
     if (seconds <= 0)
         return std::chrono::nanoseconds(0);
-    const double floor = std::min(seconds, kMinScaledWait);
+    const double floor = std::min(seconds, minimum);
     const double s = std::max(seconds * Clock::scale(), floor);
     return std::chrono::nanoseconds(static_cast<long long>(s * 1e9));
 }
@@ -178,12 +180,13 @@ QByteArray SerialPort::readBytes()
         m_lastReadFailed = true;
         return QByteArray();
     };
+    const auto firstWait = scaledWait(m_readTimeout, kMinScaledFirstWait);
     const auto timeout = scaledWait(m_readTimeout);
     const auto start = steady_clock::now();
     char buf[kReadLimit];
     for (;;) {
         short revents = 0;
-        const int r = waitFor(m_fd, POLLIN, timeout, &revents);
+        const int r = waitFor(m_fd, POLLIN, data.isEmpty() ? firstWait : timeout, &revents);
         if (r == 0)
             break; // the line stayed silent for one time-out
         if (r < 0)
@@ -197,7 +200,7 @@ QByteArray SerialPort::readBytes()
             return failed();
         else if (errno != EINTR && errno != EAGAIN)
             return failed();
-        if (data.size() >= kReadLimit || steady_clock::now() - start >= timeout)
+        if (data.size() >= kReadLimit || steady_clock::now() - start >= firstWait)
             break;
     }
     return data;

@@ -149,17 +149,17 @@ TEST_F(EngineFixture, LivenessPassesOnEchoOrOKAndFailsOnSilence)
 
 TEST_F(EngineFixture, ASlowReplyIsReadAndALateOneAnswersNothingAfterIt)
 {
-    attach(2.0); // 40 ms at this scale, 100 ms with the serial layer's floor
+    attach(2.0); // 40 ms at this scale; the serial layer's floors make it 100 ms, 300 ms for a first byte
     sim.setReplyDelayMs(10);
     EXPECT_TRUE(engine.Check_Connection(fd));
     EXPECT_EQ(sim.commands().size(), 1);
 
     sim.clearRecords();
-    sim.setReplyDelayMs(1500); // after the last read's end: each reply comes too late
+    sim.setReplyDelayMs(4000); // after the last read's end: each reply comes too late
     EXPECT_FALSE(engine.Check_Connection(fd));
     EXPECT_EQ(sim.commands().size(), 6);
     sim.setReplyDelayMs(0);
-    platform::Clock::sleepFor(std::chrono::milliseconds(100000)); // the late replies arrive unread
+    platform::Clock::sleepFor(std::chrono::milliseconds(250000)); // the late replies arrive unread
     sim.setReply("AT+CSQ", "\r\n+CSQ: 20,99\r\n\r\nOK\r\n");
     ASSERT_TRUE(engine.Write_Command(fd, "AT+CSQ\r"));
     EXPECT_TRUE(engine.Read_Command(fd, "\r\nOK\r\n"));
