@@ -12,6 +12,18 @@
 #include <mutex>
 #include <thread>
 
+// A copy with a list block of its own. A plain copy shares the block, and
+// the recording thread's next append may then grow it in place while the
+// reader's copy is being released: a race the thread sanitizer rightly sees.
+inline QStringList Own_Copy(const QStringList &list)
+{
+    QStringList copy;
+    copy.reserve(list.size());
+    for (const QString &s : list)
+        copy << s;
+    return copy;
+}
+
 class Stand_In_Engine final : public Send_Engine {
 public:
     bool open_fails = false;
@@ -66,17 +78,17 @@ public:
     QStringList sent() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return sent_numbers;
+        return Own_Copy(sent_numbers);
     }
     QStringList messages() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return sent_messages;
+        return Own_Copy(sent_messages);
     }
     QStringList opened() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return opened_paths;
+        return Own_Copy(opened_paths);
     }
 
     std::atomic<bool> attached{false};
@@ -153,17 +165,17 @@ public:
     QStringList Messages() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return messages;
+        return Own_Copy(messages);
     }
     QStringList Questions() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return questions;
+        return Own_Copy(questions);
     }
     QStringList Pause_Texts() const
     {
         std::lock_guard<std::mutex> lk(m);
-        return pause_texts;
+        return Own_Copy(pause_texts);
     }
 
     std::atomic<int> rows_changed{0};
