@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -245,13 +246,24 @@ private:
     std::string m_buf;
 };
 
+// Work folders are named after the process that made them, so a later start
+// can tell its own leftovers (their process is gone) from a running copy's.
+const QString kWorkPrefix = QStringLiteral("ombrix-xlsx-");
+
 // A private (0700) folder made afresh for one operation; ziptmp lives in it.
 QString makePrivateFolder()
 {
-    QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ombrix-xlsx-XXXXXX"));
+    QByteArray templ = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + kWorkPrefix
+                                         + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(templ.data()))
         return QString();
     return QFile::decodeName(templ);
+}
+
+// One new folder, private to the user (an existing folder passes).
+bool makePrivateSubfolder(const QString &path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(path).isDir());
 }
 
 // ------------------------------------------------------------ small parts (pugixml)
@@ -504,11 +516,17 @@ struct SpreadsheetWriter::Impl {
         auto it = files.find(QDir::cleanPath(rel).toLower());
         return work + QLatin1Char('/') + (it == files.end() ? rel : it.value());
     }
-    // Replaces the work folder with a fresh, private one; "" when that fails.
-    QString freshWorkFolder()
+    // Removes the work folder with everything in it.
+    void removeWorkFolder()
     {
         if (!privateRoot.isEmpty())
             QDir(privateRoot).removeRecursively();
+        privateRoot.clear();
+    }
+    // Replaces the work folder with a fresh, private one; "" when that fails.
+    QString freshWorkFolder()
+    {
+        removeWorkFolder();
         files.clear();
         workbookPart.clear();
         sheetParts.clear();
@@ -713,7 +731,18 @@ bool SpreadsheetWriter::WriteWorkbook(const QString &path, const SheetRows &with
     }
     const QString work = self->m_impl->freshWorkFolder();
     self->setTmpDir(work);
-    if (work.isEmpty() || !QDir().mkpath(work + QStringLiteral("/xl/worksheets"))) {
+    // The package holds the numbers and messages in clear text: it goes as
+    // soon as the export has ended, whatever its outcome.
+    struct EndOfExport {
+        SpreadsheetWriter *self;
+        ~EndOfExport()
+        {
+            self->m_impl->removeWorkFolder();
+            self->setTmpDir(QString());
+        }
+    } endOfExport{self};
+    if (work.isEmpty() || !makePrivateSubfolder(work + QStringLiteral("/xl"))
+        || !makePrivateSubfolder(work + QStringLiteral("/xl/worksheets"))) {
         Show_NSLog_Message(QStringLiteral("Cannot create the work folder %1").arg(work));
         return false;
     }
@@ -844,7 +873,7 @@ SheetRows SpreadsheetWriter::ReadWorkbook(const QString &path, bool only_col)
     if (!r.ok) {
         // Nothing of a refused archive is read.
         QDir(work).removeRecursively();
-        QDir().mkdir(work);
+        makePrivateSubfolder(work);
         return self->data();
     }
     for (const QString &f : r.files)
@@ -935,7 +964,42 @@ bool SpreadsheetWriter::Loaded_Workbook_Has_Sheets()
     return !d.sheetParts.isEmpty() && !partPath(spreadsheet->tmpDir(), d.files, d.sheetParts.first()).isEmpty();
 }
 
-void SpreadsheetWriter::Release_Data() {}
+void SpreadsheetWriter::Release_Data()
+{
+    if (!spreadsheet)
+        return;
+    spreadsheet->m_impl->removeWorkFolder();
+    spreadsheet->m_impl->files.clear();
+    spreadsheet->m_impl->sheetParts.clear();
+    spreadsheet->m_impl->sheetsResolved = false;
+    spreadsheet->setTmpDir(QString());
+}
+
+int SpreadsheetWriter::Remove_Stale_Work_Folders()
+{
+    int removed = 0;
+    const QString temp = QDir::tempPath();
+    const QStringList names = QDir(temp).entryList({kWorkPrefix + QStringLiteral("*")},
+                                                   QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        // "ombrix-xlsx-<pid>-XXXXXX"
+        const QStringList parts = name.mid(kWorkPrefix.size()).split(QLatin1Char('-'));
+        bool ok = false;
+        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&ok) : 0;
+        if (!ok || pid <= 0 || pid > INT_MAX)
+            continue;
+        const QString path = temp + QLatin1Char('/') + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        // Still ours while its process lives (this one, or a copy running now).
+        if (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (QDir(path).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
 
 namespace {
 

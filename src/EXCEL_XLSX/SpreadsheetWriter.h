@@ -10,6 +10,8 @@
 //
 // The work folder is "ziptmp" inside a private (0700) folder made afresh for
 // each export and each load; header and row reads use the last load's folder.
+// An export removes its folder when it ends; a load's stays until
+// Release_Data, the next load or export, or the end of the application.
 // Everything here runs on the main thread, one operation at a time.
 #include <QList>
 #include <QObject>
@@ -70,8 +72,13 @@ public:
     // The header row (at most one row) of sheet Excel_Sheet_Number; sets
     // Excel_Sheet_Columns. May throw SheetRangeError.
     static SheetRows ReadData_only_column();
-    // Kept for the dialogs' calling order; has no effect.
+    // Removes the last load's work folder: the import dialogs call it when
+    // they close (and before a load, where it changes nothing).
     static void Release_Data();
+    // Removes the work folders that copies of the application left behind
+    // when they were killed (theirs: owned by this user, named after a process
+    // that no longer runs). Called once at start-up; returns how many went.
+    static int Remove_Stale_Work_Folders();
     // Whether the last load found a workbook with at least one sheet (the
     // dialogs stop when it did not).
     static bool Loaded_Workbook_Has_Sheets();
@@ -92,7 +99,7 @@ public:
     void setData(const SheetRows &value);
     QStringList sharedStrings() const;
     void setSharedStrings(const QStringList &value);
-    QString tmpDir() const; // the work folder "…/ziptmp" of the last operation
+    QString tmpDir() const; // the work folder "…/ziptmp" in use; empty when none
     void setTmpDir(const QString &value);
     QStringList Styles() const;
     void setStyles(const QStringList &value);

@@ -1,5 +1,6 @@
 #include "shell/Ombrix_Application.h"
 
+#include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "shell/List_Dialog_Target.h"
 #include "shell/Mobile_Sel_Wnd.h"
 
@@ -7,6 +8,8 @@ bool Ombrix_Application::start()
 {
     if (!delegate.awakeFromNib())
         return false;
+    // What a killed copy of the application left in the temporary folder.
+    SpreadsheetWriter::Remove_Stale_Work_Folders();
     gsmWindow.awakeFromNib();
     modemDevices.Bind(gsmWindow);
     Set_List_Dialog_Targets(&gsmWindow, &delegate);

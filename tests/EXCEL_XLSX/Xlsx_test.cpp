@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <minizip/unzip.h>
@@ -216,24 +218,73 @@ TEST(SpreadsheetWriterTest, OpenpyxlReadsEveryCellWeWrite)
     EXPECT_EQ(rows[0].size(), 4);
 }
 
-TEST(SpreadsheetWriterTest, TwoExportsInARowStartFresh)
+TEST(SpreadsheetWriterTest, AnExportLeavesNoWorkFolderBehind)
 {
     Env env;
+    const auto workFolders = [&] {
+        return QDir(env.root()).entryList({QStringLiteral("ombrix-xlsx-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    // Done, failed for want of a template, and a second one after both: the
+    // numbers and messages never stay in the temporary folder.
     const QString a = env.path(QStringLiteral("a.xlsx"));
-    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(a, {{QStringLiteral("Number")}, {QStringLiteral("x")}}));
-    const QString firstWork = spreadsheet->tmpDir();
-    QFile stray(firstWork + QStringLiteral("/stray.txt"));
-    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-    stray.close();
-    const QString b = env.path(QStringLiteral("b.xlsx"));
-    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(b, {{QStringLiteral("Number")}}));
-    EXPECT_NE(spreadsheet->tmpDir(), firstWork);
-    EXPECT_FALSE(QFileInfo::exists(firstWork));
-    EXPECT_TRUE(spreadsheet->tmpDir().endsWith(QStringLiteral("/ziptmp")));
-    EXPECT_EQ(QFileInfo(QFileInfo(spreadsheet->tmpDir()).path()).permissions() & 0x0077, 0);
-    const QString dir = unpackTo(env, b, QStringLiteral("x"));
-    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/stray.txt")));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(a, {{QStringLiteral("Number")}, {QStringLiteral("+447700900123")}}));
+    EXPECT_TRUE(workFolders().isEmpty()) << qPrintable(workFolders().join(' '));
+    EXPECT_TRUE(spreadsheet->tmpDir().isEmpty());
+    const QString templ = env.root() + QStringLiteral("/resources/Template.xlsx");
+    ASSERT_TRUE(QFile::rename(templ, templ + QStringLiteral(".away")));
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(env.path(QStringLiteral("b.xlsx")), {{QStringLiteral("Number")}}));
+    EXPECT_TRUE(workFolders().isEmpty());
+    ASSERT_TRUE(QFile::rename(templ + QStringLiteral(".away"), templ));
+    const QString c = env.path(QStringLiteral("c.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(c, {{QStringLiteral("Number")}}));
+    EXPECT_TRUE(workFolders().isEmpty());
+    const QString dir = unpackTo(env, c, QStringLiteral("x"));
     EXPECT_EQ(readFile(dir + QStringLiteral("/xl/sharedStrings.xml")).count("<si>"), 1);
+
+    // A load keeps its folder, every level of it private, until the import
+    // dialog releases it.
+    SpreadsheetWriter::ReadWorkbook(a, true);
+    const QString work = spreadsheet->tmpDir();
+    ASSERT_TRUE(work.endsWith(QStringLiteral("/ziptmp")));
+    ASSERT_TRUE(QFileInfo(work + QStringLiteral("/xl/worksheets/sheet1.xml")).isFile());
+    for (const QString &folder : {QFileInfo(work).path(), work, work + QStringLiteral("/xl"), work + QStringLiteral("/xl/worksheets")})
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0) << qPrintable(folder);
+    SpreadsheetWriter::Release_Data();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
+TEST(SpreadsheetWriterTest, StaleWorkFoldersOfEndedCopiesAreRemoved)
+{
+    Env env;
+    // A process that has ended: its pid names a killed copy's folder.
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(gone.waitForStarted());
+    const QString deadPid = QString::number(gone.processId());
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString root = env.root();
+    const auto dir = [&](const QString &name) {
+        EXPECT_TRUE(QDir().mkpath(root + QLatin1Char('/') + name));
+        return root + QLatin1Char('/') + name;
+    };
+    const QString stale = dir(QStringLiteral("ombrix-xlsx-%1-a1B2c3/ziptmp/xl/worksheets").arg(deadPid));
+    QFile part(stale + QStringLiteral("/sheet1.xml"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.close();
+    const QString ours = dir(QStringLiteral("ombrix-xlsx-%1-zzzzzz").arg(QCoreApplication::applicationPid()));
+    const QString running = dir(QStringLiteral("ombrix-xlsx-1-yyyyyy")); // a live process (init)
+    const QString other = dir(QStringLiteral("ombrix-xlsx-notapid"));
+    const QString outside = dir(QStringLiteral("keep/inside"));
+    const QString link = root + QStringLiteral("/ombrix-xlsx-%1-link00").arg(deadPid);
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/keep"), link));
+
+    EXPECT_EQ(SpreadsheetWriter::Remove_Stale_Work_Folders(), 1);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/ombrix-xlsx-%1-a1B2c3").arg(deadPid)));
+    for (const QString &kept : {ours, running, other, outside})
+        EXPECT_TRUE(QFileInfo(kept).isDir()) << qPrintable(kept);
+    // A link in the folder's name is not followed.
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST(SpreadsheetWriterTest, AFailedExportLeavesTheExistingFileAndSaysSo)
