@@ -1,6 +1,6 @@
 // Build tool: turns the help text of the source tree into Help.pdf.
 // The text is a small markup of our own: "# " a title, "## " a heading,
-// "- " a list item, an empty line between paragraphs.
+// "- " a list item, an empty line between paragraphs; "%%" a comment line.
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -29,6 +29,8 @@ QString toHtml(const QString &text)
     };
     for (const QString &raw : text.split(u'\n')) {
         const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("%%")))
+            continue;
         if (line.isEmpty()) {
             flush();
             closeList();
