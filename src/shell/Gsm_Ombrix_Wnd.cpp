@@ -75,9 +75,8 @@ void Gsm_Ombrix_Wnd::windowWillClose() { Exit_Btn(); }
 
 void Gsm_Ombrix_Wnd::closeEvent(QCloseEvent *event)
 {
-    // Closing asks the exit question; No keeps the window open.
-    event->ignore();
-    Exit_Btn();
+    if (OmbrixAppDelegate::Close_Asks_Exit(event))
+        windowWillClose();
 }
 
 void Gsm_Ombrix_Wnd::Hide_Destroy_Modeless()

@@ -33,6 +33,9 @@ namespace {
 
 OmbrixAppDelegate *Ombrix_DefaultInstance = nullptr;
 std::function<void()> g_terminate;
+// Set once the exit question was answered Yes: the windows then close
+// without asking again.
+std::atomic<bool> g_exitConfirmed{false};
 // How long Exit waits for running work to finish its current row.
 constexpr int kExitWaitMs = 15000;
 
@@ -107,6 +110,7 @@ void OmbrixAppDelegate::setTerminateHook(std::function<void()> hook) { g_termina
 
 bool OmbrixAppDelegate::awakeFromNib()
 {
+    g_exitConfirmed = false;
     Load_Common_Controls();
     {
         std::lock_guard<std::mutex> lock(port_det_mutex);
@@ -153,8 +157,13 @@ void OmbrixAppDelegate::Set_Text_Change_Notification() { Attach_Text_Handlers();
 void OmbrixAppDelegate::Exit_App()
 {
     try {
+        // Once confirmed, the way out is under way: an Exit pressed or a
+        // window closed while running work winds down asks nothing.
+        if (g_exitConfirmed)
+            return;
         if (!Show_YES_NO_MessageBox(QStringLiteral("\nDo you really want to exit from 'QOVA Ombrix for USB Modems'?")))
             return;
+        g_exitConfirmed = true;
         // Running work stops after its current row and closes its ports.
         Stop_Modem_SRCH = 1;
         Stop_All_Work(kExitWaitMs);
@@ -162,10 +171,26 @@ void OmbrixAppDelegate::Exit_App()
         if (g_terminate)
             g_terminate();
         else
-            QCoreApplication::quit();
+            // Not quit(): that closes every window first, and a window or
+            // sheet that refuses its close would cancel an exit already
+            // confirmed.
+            QCoreApplication::exit(0);
     } catch (const std::exception &e) {
         logFailure("Exit_App", e);
     }
+}
+
+bool OmbrixAppDelegate::Exit_Confirmed() { return g_exitConfirmed; }
+
+bool OmbrixAppDelegate::Close_Asks_Exit(QCloseEvent *event)
+{
+    if (g_exitConfirmed) {
+        event->accept();
+        return false;
+    }
+    // Closing asks the exit question; No keeps the window open.
+    event->ignore();
+    return true;
 }
 
 void OmbrixAppDelegate::Exit_Btn() { Exit_App(); }
@@ -174,9 +199,8 @@ void OmbrixAppDelegate::windowWillClose() { Exit_App(); }
 
 void OmbrixAppDelegate::closeEvent(QCloseEvent *event)
 {
-    // Closing asks the exit question; No keeps the window open.
-    event->ignore();
-    Exit_App();
+    if (Close_Asks_Exit(event))
+        windowWillClose();
 }
 
 void OmbrixAppDelegate::Kill_ADB_Server() {}

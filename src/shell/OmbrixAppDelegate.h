@@ -9,6 +9,7 @@
 
 #include "shell/Ombrix_Main_Wnd.h"
 
+class QCloseEvent;
 class QRadioButton;
 class Single_Shot_Modeless;
 
@@ -30,6 +31,11 @@ public:
     void applicationDidFinishLaunching();
     void Set_Text_Change_Notification();
     void Exit_App();
+    // Whether the exit question was answered Yes (the application is ending).
+    static bool Exit_Confirmed();
+    // A main window's close: accepted without a question once the exit is
+    // confirmed (false); otherwise refused for now, the caller then asks (true).
+    static bool Close_Asks_Exit(QCloseEvent *event);
     void Exit_Btn();
     void windowWillClose();
     void Kill_ADB_Server();
