@@ -1,7 +1,9 @@
 // Start-up, the data folder and the exit question.
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -104,6 +106,33 @@ TEST(StartUp, AFileNamedLikeTheDataFolderIsLeftAlone)
     gsm_and_none = 0;
 }
 
+TEST(StartUp, WithoutADisplayTheApplicationEndsWithOneLine)
+{
+    testsupport::TempDataFolder tmp;
+    struct Case {
+        const char *display;
+        const char *line;
+    } cases[] = {
+        {nullptr, "QOVA Ombrix needs a desktop session: no display is set (neither DISPLAY nor WAYLAND_DISPLAY).\n"},
+        {":987", "QOVA Ombrix needs a desktop session: the display \":987\" cannot be reached.\n"},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.appSupport());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("OMBRIX_BUILD_DIR") + QStringLiteral("/ombrix"), {});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << (c.display ? c.display : "no display"); // no abort
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError(), QByteArray(c.line));
+    }
+}
+
 TEST(StartUp, UnreadableResourceFolderEndsTheApplicationWithItsMessage)
 {
     testsupport::TempDataFolder tmp;
@@ -138,6 +167,27 @@ TEST_F(MainWindowsTest, ExitAsksAndNoKeepsEverything)
     android().Exit_Btn();
     EXPECT_EQ(ended, 1);
     OmbrixAppDelegate::setTerminateHook(nullptr);
+}
+
+TEST_F(MainWindowsTest, ExitYesEndsTheApplicationAfterOneQuestion)
+{
+    // The application's own way out, not the test hook: after Yes nothing
+    // asks again and nothing can cancel the exit, not even a close that the
+    // window would otherwise answer with the question.
+    OmbrixAppDelegate::setTerminateHook(nullptr);
+    ui.queueAnswer(true);
+    QTimer::singleShot(0, &gsm(), [this] { gsm().Exit_Btn(); });
+    // Bounds a cancelled exit, which would otherwise run on.
+    QTimer::singleShot(30000, &gsm(), [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(OmbrixAppDelegate::Exit_Confirmed());
+
+    // Windows closed on the way out close at once.
+    EXPECT_TRUE(gsm().close());
+    EXPECT_TRUE(android().close());
+    android().Exit_Btn();
+    EXPECT_EQ(ui.questions().size(), 1);
 }
 
 TEST_F(MainWindowsTest, ExitYesStopsRunningWorkBeforeItEnds)
