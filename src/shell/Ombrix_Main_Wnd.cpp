@@ -671,9 +671,11 @@ void Ombrix_Main_Wnd::Show_Create_Modeless()
 {
     platform::runOnMainThread(
         [this] {
+            // The sheet notes the focused control before the number field,
+            // which may be it, is disabled.
+            plz_wait_Window->Begin_Sheet();
             _numberEdit->setEnabled(false);
             _messageEdit->setReadOnly(true);
-            plz_wait_Window->Begin_Sheet();
         },
         false);
 }

@@ -1,4 +1,5 @@
 // The main windows' controls, list, number admission and composer.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "shell/PleaseWait_Modeless.h"
 #include "shell/Shared_Functions.h"
 #include "Main_Windows_Fixture.h"
+#include "support/EventWait.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -360,6 +362,46 @@ TEST_F(MainWindowsTest, PleaseWaitSheetLocksTheNumberFieldAndComposer)
     EXPECT_FALSE(w._messageEdit->isReadOnly());
     EXPECT_FALSE(static_cast<QWidget *>(w.plz_wait_Window)->isVisible());
     EXPECT_TRUE(log.contains(QStringLiteral("NSLOG : Hide and destroy call")));
+}
+
+TEST_F(MainWindowsTest, AfterThePleaseWaitSheetTheWindowAndItsControlHaveTheKeyboard)
+{
+    // Clear All and Clear Selected show and hide the sheet within one turn
+    // of the event loop; the control that had the focus (here the number
+    // field, which the sheet disables) gets it back, in an active window.
+    Gsm_Ombrix_Wnd &w = gsm();
+    w.activateWindow();
+    ASSERT_TRUE(testsupport::serveEventsUntil([&] { return QApplication::activeWindow() == &w; }));
+    const auto fill = [&] {
+        for (const char *n : {"+447700900123", "+447700900124"})
+            w.Create_Num_Msg_List(QString::fromLatin1(n), QString());
+        w.Reload_Table();
+    };
+    const std::function<void()> clears[] = {
+        [&] {
+            ui.queueAnswer(true);
+            w.Clear_All_Btn();
+        },
+        [&] {
+            w.idTableView()->selectRow(0);
+            w.Clear_Sel_Btn();
+        },
+    };
+    for (const auto &clear : clears) {
+        fill();
+        w._numberEdit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w._numberEdit);
+        clear();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.plz_wait_Window->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &w);
+        EXPECT_EQ(QApplication::focusWidget(), w._numberEdit);
+        // Typing reaches the field again.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+        EXPECT_EQ(w._numberEdit->text(), QStringLiteral("7"));
+        w._numberEdit->clear();
+    }
 }
 
 TEST_F(MainWindowsTest, AndroidModeRadios)
