@@ -181,6 +181,9 @@ void Automated_GSM_Sending::Build_Window()
     grid->addWidget(test_sms_num, 3, 1);
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
     connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
+    // Return in a field does not press a button of the window.
+    Commit_On_Return(_cus_smsc_edit);
+    Commit_On_Return(test_sms_num);
     connect(_smsc_more_info, &QPushButton::clicked, this, [this] { More_Info_SMSC_Pressed(); });
 
     m_info_str = new QPlainTextEdit(this);

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTableView>
@@ -104,6 +106,34 @@ void Reselect_Row(QTableView *view, int row, bool &inSelectionChange)
     inSelectionChange = true;
     view->selectRow(row);
     inSelectionChange = false;
+}
+
+namespace {
+class Return_Filter final : public QObject {
+public:
+    Return_Filter(QLineEdit *field, std::function<void()> commit) : QObject(field), m_commit(std::move(commit)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (m_commit)
+            m_commit();
+        return true;
+    }
+
+private:
+    std::function<void()> m_commit;
+};
+} // namespace
+
+void Commit_On_Return(QLineEdit *field, std::function<void()> commit)
+{
+    field->installEventFilter(new Return_Filter(field, std::move(commit)));
 }
 
 QLabel *Plain_Label(const QString &text, QWidget *parent)

@@ -6,6 +6,7 @@
 
 class QAbstractItemModel;
 class QDialog;
+class QLineEdit;
 class QObject;
 #include <QLabel>
 class QPushButton;
@@ -38,6 +39,10 @@ void Show_Message_Focus(const QString &text, QWidget *focus);
 void Setup_Record_Table(QTableView *view, QAbstractItemModel *model, bool singleSelection);
 // Selects `row` with the window's selection handling held off by its flag.
 void Reselect_Row(QTableView *view, int row, bool &inSelectionChange);
+
+// Return (or Enter) in the field runs `commit` (when given) and goes no
+// further: the window's default button is not pressed with it.
+void Commit_On_Return(QLineEdit *field, std::function<void()> commit = {});
 
 // A label that never interprets its text as rich text.
 QLabel *Plain_Label(const QString &text = QString(), QWidget *parent = nullptr);

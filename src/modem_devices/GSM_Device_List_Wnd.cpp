@@ -196,7 +196,7 @@ void GSM_Device_List_Wnd::Build_Window()
     boxes->addWidget(sms_mode_box);
     smsc_sett_box = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
     connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
-    connect(_cus_smsc_edit, &QLineEdit::returnPressed, this, [this] { update_custom_smsc(); });
+    Commit_On_Return(_cus_smsc_edit, [this] { update_custom_smsc(); });
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
     connect(_smsc_help_btn, &QPushButton::clicked, this, [this] { Custom_SMSC_Help_Btn(); });
     boxes->addWidget(smsc_sett_box);
@@ -222,6 +222,7 @@ void GSM_Device_List_Wnd::Build_Window()
         l->addWidget(_st_status, 1, 1, 1, 3);
         l->addWidget(_test_sms_send_Lbl, 1, 4, 1, 2);
         connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
+        Commit_On_Return(test_sms_num);
         connect(test_sms_send, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });
         connect(_Stop_SMS_Btn, &QPushButton::clicked, this, [this] { Stop_SMS_Pressed(); });
         connect(_Save_Report_Btn, &QPushButton::clicked, this, [this] { Save_SMS_Report_Pressed(); });

@@ -121,7 +121,7 @@ void Selected_Device_Details_GSM::Build_Window()
 
     QGroupBox *smscBox = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
     connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
-    connect(_cus_smsc_edit, &QLineEdit::returnPressed, this, [this] { update_custom_smsc(); });
+    Commit_On_Return(_cus_smsc_edit, [this] { update_custom_smsc(); });
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
     connect(_smsc_help_btn, &QPushButton::clicked, this, [this] { Custom_SMSC_Help_Btn(); });
     right->addWidget(smscBox);
@@ -133,6 +133,7 @@ void Selected_Device_Details_GSM::Build_Window()
     testRow->addWidget(test_sms_num);
     testRow->addWidget(_send_test_button);
     connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
+    Commit_On_Return(test_sms_num);
     connect(_send_test_button, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });
     right->addLayout(testRow);
 

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -621,4 +623,82 @@ TEST_F(DeviceWindows, LinkButtonsOpenTheConfiguredPages)
     w.email_link->click();
     ASSERT_EQ(ui.opened().size(), 4);
     EXPECT_TRUE(ui.opened().at(3).startsWith(QStringLiteral("mailto:")));
+}
+
+// Return in a field of the modem windows commits that field and nothing
+// else: the window's default button (Select, OK) or first button is not
+// pressed with it.
+TEST_F(DeviceWindows, ReturnInAFieldPressesNoButton)
+{
+    const auto pressReturn = [](QLineEdit *field) {
+        field->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(field, &press);
+    };
+    auto rec = Full_Record(QStringLiteral("/dev/ttyUSB0"));
+    rec->set("State", true);
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        port_det_str_array = {rec};
+    }
+
+    GSM_Device_List_Wnd list;
+    Add_Row(list, Full_Record(QStringLiteral("/dev/ttyUSB0")));
+    list.Set_Row_State(0, false); // Select would refuse: nothing ticked
+    list.Select_Port_Row(0);
+    bool stillOpen = false;
+    {
+        ScriptedModal script(QStringLiteral("GSM_Device_List_Wnd"), [&](QDialog &d) {
+            list._cus_smsc_chk->setChecked(true);
+            list.Custom_SMSC_Pressed();
+            list._cus_smsc_edit->setText(QStringLiteral("+6590000001"));
+            pressReturn(list._cus_smsc_edit);
+            pressReturn(list.test_sms_num);
+            stillOpen = d.isVisible();
+            list.ContinueOfflinePressed();
+        });
+        EXPECT_EQ(platform::runModal(list), 0);
+        EXPECT_EQ(script.runs(), 1);
+    }
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(Infos(ui).isEmpty()) << qPrintable(Infos(ui).join('|')); // no "Please select device from list."
+    EXPECT_EQ(list.nsPortListData.at(0)->text("CusSMSC"), QStringLiteral("+6590000001"));
+    EXPECT_EQ(list.nsPortListData.at(0)->text("UseCusSMSC"), QStringLiteral("Y"));
+
+    Selected_Device_Details_GSM settings;
+    stillOpen = false;
+    {
+        ScriptedModal script(QStringLiteral("Selected_Device_Details_GSM"), [&](QDialog &d) {
+            settings._cus_smsc_chk->setChecked(true);
+            settings.Custom_SMSC_Pressed();
+            settings._cus_smsc_edit->setText(QStringLiteral("+4479000"));
+            pressReturn(settings._cus_smsc_edit);
+            pressReturn(settings.test_sms_num);
+            stillOpen = d.isVisible();
+            settings.OK_Button_Presses();
+        });
+        settings.Open_Gsm_Ph_Det_List_Wnd();
+        EXPECT_EQ(script.runs(), 1);
+    }
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Get_Sel_Port_Value("/dev/ttyUSB0", "CusSMSC"), QStringLiteral("+4479000"));
+
+    Automated_GSM_Sending tests;
+    tests.Hand_Over(0, QString(), {Full_Record(QStringLiteral("/dev/ttyUSB0"))});
+    stillOpen = false;
+    {
+        ScriptedModal script(QStringLiteral("Automated_GSM_Sending"), [&](QDialog &d) {
+            pressReturn(tests._cus_smsc_edit);
+            pressReturn(tests.test_sms_num);
+            stillOpen = d.isVisible();
+            tests.Close_Button_Presses();
+        });
+        tests.Open_Automated_SMS_Wnd();
+        EXPECT_EQ(script.runs(), 1);
+    }
+    EXPECT_TRUE(stillOpen);
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        port_det_str_array.clear();
+    }
 }
