@@ -109,6 +109,9 @@ void Mobile_Sel_Wnd::GSM_Ph_Pressed()
     try {
         gsm_and_none = 1;
         frontWindow(GSM_App_wnd, Main_App_wnd);
+        // Chosen: the chooser leaves the screen while that mode's connection
+        // steps and search run; it comes back only to choose again.
+        End_Sheet();
         if (!GSM_App_wnd)
             return;
         int code = 0;
@@ -143,6 +146,9 @@ void Mobile_Sel_Wnd::Andropid_Ph_Pressed()
     try {
         gsm_and_none = 2;
         frontWindow(Main_App_wnd, GSM_App_wnd);
+        // Chosen: the chooser leaves the screen while that mode's connection
+        // steps and search run; it comes back only to choose again.
+        End_Sheet();
         if (!Main_App_wnd)
             return;
         const int code = Connection_Info::defaultInstance()->Open_Android_Conn_Step_Dialog();

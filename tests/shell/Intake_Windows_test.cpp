@@ -490,10 +490,16 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
         std::lock_guard<std::mutex> lock(port_det_mutex);
         sel_port_name_str = "ttyUSB0";
     }
+    bool chooserShownDuringSteps = true;
     {
-        ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Cancel"); });
+        ScriptedModal c("Connection_Info", [&](QDialog &d) {
+            chooserShownDuringSteps = chooser.isVisible();
+            pressButton(d, "Cancel");
+        });
         chooser.Andropid_Ph_Pressed();
     }
+    // Ordered out as soon as the mode is chosen.
+    EXPECT_FALSE(chooserShownDuringSteps);
     EXPECT_EQ(gsm_and_none.load(), 2);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(sel_port_name_str, QStringLiteral("ttyUSB0"));
@@ -514,10 +520,11 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     EXPECT_TRUE(sel_port_name_str.isEmpty());
     EXPECT_EQ(android->_Device_Name_Ticker->text(), QStringLiteral("No USB Modem is selected."));
 
-    // Modem choice: mode 1; Cancel leaves the mode as it is.
+    // Modem choice: mode 1, the chooser out of sight; Cancel leaves the mode as it is.
     gsm->connection_info_Window = nullptr;
     chooser.GSM_Ph_Pressed();
     EXPECT_EQ(gsm_and_none.load(), 1);
+    EXPECT_FALSE(chooser.isVisible());
     chooser.Show_Chooser();
     chooser.CancelPressed();
     EXPECT_EQ(gsm_and_none.load(), 1);
