@@ -23,11 +23,14 @@ GSM_DEV_Conn_Step_Wnd::GSM_DEV_Conn_Step_Wnd(QWidget *parent) : platform::ModalD
                        "4. Press Continue to search for connected modems."),
         this));
     how_connect_link = new QPushButton(QStringLiteral("How to connect a USB Modem"), this);
+    how_connect_link->setObjectName(QStringLiteral("how_connect_link"));
     Style_As_Link(how_connect_link, 16, true);
     root->addWidget(how_connect_link);
     auto *links = new QHBoxLayout;
     email_link = new QPushButton(QStringLiteral("Email support"), this);
+    email_link->setObjectName(QStringLiteral("email_link"));
     website_link = new QPushButton(QStringLiteral("Web site"), this);
+    website_link->setObjectName(QStringLiteral("website_link"));
     Style_As_Link(email_link, 11, false);
     Style_As_Link(website_link, 11, false);
     links->addWidget(email_link);

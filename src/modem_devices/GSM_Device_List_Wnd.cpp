@@ -256,7 +256,9 @@ void GSM_Device_List_Wnd::Build_Window()
     auto *bottom = new QHBoxLayout;
     root->addLayout(bottom);
     email_link = new QPushButton(QStringLiteral("Email support"), this);
+    email_link->setObjectName(QStringLiteral("email_link"));
     how_connect_link = new QPushButton(QStringLiteral("How to connect a USB Modem"), this);
+    how_connect_link->setObjectName(QStringLiteral("how_connect_link"));
     Style_As_Link(email_link, 11, false);
     Style_As_Link(how_connect_link, 16, true);
     connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });

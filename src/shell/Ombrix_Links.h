@@ -8,6 +8,8 @@ inline constexpr const char *Maker_Site = "https://www.qova-software.example/";
 inline constexpr const char *Brand_Site = "https://www.kestrune.example/";
 inline constexpr const char *How_To_Connect_Page = "https://www.kestrune.example/help/how-to-connect-usb-modem";
 inline constexpr const char *Comments_Page = "https://www.qova-software.example/comments";
+// The one support address: the main windows, the chooser, the contact box
+// and every support mail use it.
 inline constexpr const char *Support_Address = "support@qova-software.example";
 
 } // namespace Ombrix_Links
@@ -17,7 +19,10 @@ inline constexpr const char *Support_Address = "support@qova-software.example";
 QString Support_Mail_Url(const QString &supportAddress, const QString &productName);
 
 // The link operations behind the help, contact and chooser buttons.
-void Open_Link(const QString &url);          // a link the desktop cannot open is not reported
+void Open_Link(const QString &url);          // a link the desktop cannot open is only logged
 void Open_Help_Document();                   // Help.pdf of the resource folder, or the missing-file box
+// Opens a file with the desktop's program for it; when there is none (or it
+// gives up at once) the user is told, with the file's path.
+void Open_File_With_Desktop(const QString &path);
 void Open_Support_Mail_Program();
 void Copy_To_Clipboard_And_Tell(const QString &text); // then "Text copied successfully."

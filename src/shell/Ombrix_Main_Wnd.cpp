@@ -5,6 +5,7 @@
 #include "shell/List_Count_Label.h"
 #include "shell/Number_Admission.h"
 #include "shell/OmbrixAppDelegate.h"
+#include "shell/Ombrix_Links.h"
 #include "shell/PleaseWait_Modeless.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -291,7 +292,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     _View_Exclusion_btn = new QPushButton(tr("Exclusion Lists"), central);
     _Help_btn = new QPushButton(tr("Help"), central);
     _Contact_btn = new QPushButton(tr("Contact"), central);
-    support_email_link = linkButton(QStringLiteral("support@qova-ombrix.com"), central);
+    support_email_link = linkButton(QString::fromLatin1(Ombrix_Links::Support_Address), central);
     support_email_link->setObjectName(QStringLiteral("support_email_link"));
     _Reset_btn = new QPushButton(tr("Reset"), central);
     _sent_btn = new QPushButton(tr("Send"), central);
@@ -334,6 +335,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     connect(_NO_Device_Ticker, &QPushButton::clicked, this, [this] { No_Device_Ticker_Click(); });
     connect(_Device_Name_Ticker, &QPushButton::clicked, this, [this] { Open_Sel_Dev_Details_Window(); });
     connect(_Exit_btn, &QPushButton::clicked, this, [this] { Exit_Btn(); });
+    connect(support_email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
 }
 
 void Ombrix_Main_Wnd::Load_Common_Controls()

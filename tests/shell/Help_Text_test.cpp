@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "Main_Windows_Fixture.h"
@@ -29,8 +31,12 @@
 #include "shell/Help_Support.h"
 #include "shell/Manually_Add_Num.h"
 #include "shell/Mobile_Sel_Wnd.h"
+#include "shell/Ombrix_Links.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -134,6 +140,36 @@ TEST_F(MainWindowsTest, EveryControlTheHelpQuotesExists)
     ASSERT_GT(quoted.size(), 20);
     for (const QString &q : quoted)
         EXPECT_TRUE(texts.contains(q)) << "The help names \"" << q.toStdString() << "\", which no window shows";
+}
+
+// Every link button of every window opens its target, and the windows name
+// one support address, the one every support mail goes to.
+TEST_F(MainWindowsTest, EveryLinkOpensItsTargetAndThereIsOneSupportAddress)
+{
+    const auto later = makeLaterWindows();
+    const QString support = QString::fromLatin1(Ombrix_Links::Support_Address);
+    for (const QString &t : controlTexts()) {
+        if (t.contains(QLatin1Char('@'))) {
+            EXPECT_EQ(t, support);
+        }
+    }
+    const QStringList linkNames{"support_email_link", "email_link", "website_link", "connect_link", "how_connect_link"};
+    int links = 0;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *b = qobject_cast<QPushButton *>(w);
+        if (!b || !linkNames.contains(b->objectName()))
+            continue;
+        ++links;
+        const qsizetype before = ui.opened().size();
+        b->click();
+        ASSERT_EQ(ui.opened().size(), before + 1) << qPrintable(b->objectName() + " \"" + b->text() + "\" opens nothing");
+        const QString target = ui.opened().last();
+        EXPECT_TRUE(target.startsWith(QLatin1String("https://")) || target.startsWith(QLatin1String("mailto:") + support + "?"))
+            << qPrintable(target);
+    }
+    // Both main windows, the chooser, the contact box, the connection steps
+    // and the device list.
+    EXPECT_GE(links, 11);
 }
 
 TEST(HelpText, OnlyTheQuotedTextsCountAndCommentsAreSkipped)
