@@ -6,10 +6,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 namespace {
+
+// How long the desktop's opener has to say that it could not open a file.
+constexpr qint64 kOpenerVerdictMs = 10000;
 
 QWidget *activeParent()
 {
@@ -106,12 +114,42 @@ QString QtUiServices::savePanel(const QString &title, const QStringList &allowed
     return path;
 }
 
-bool QtUiServices::openWithDesktop(const QString &pathOrUrl)
+bool QtUiServices::openWithDesktop(const QString &pathOrUrl) { return openWithDesktopWatched(pathOrUrl, {}); }
+
+bool QtUiServices::openWithDesktopWatched(const QString &pathOrUrl, std::function<void()> lateFailure)
 {
     const QUrl url = QFileInfo(pathOrUrl).isAbsolute() && !pathOrUrl.contains(QStringLiteral("://"))
                          ? QUrl::fromLocalFile(pathOrUrl)
                          : QUrl(pathOrUrl);
-    return QDesktopServices::openUrl(url);
+    // The desktop's own opener, run here rather than through QDesktopServices
+    // (which starts it detached), so that its "nothing opens this" is heard.
+    // Inside a sandbox the desktop portal of QDesktopServices is the way.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || QFileInfo::exists(QStringLiteral("/.flatpak-info")))
+        return QDesktopServices::openUrl(url);
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto since = std::make_shared<QElapsedTimer>();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, since, lateFailure](int code, QProcess::ExitStatus status) {
+                         // An opener that waits for the viewer returns when it
+                         // is closed; its status then says nothing of opening.
+                         if ((status != QProcess::NormalExit || code != 0) && since->elapsed() < kOpenerVerdictMs
+                             && lateFailure)
+                             lateFailure();
+                         process->deleteLater();
+                     });
+    since->start();
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        process->deleteLater();
+        return false;
+    }
+    return true;
 }
 
 void QtUiServices::setClipboardText(const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
-// The UI services over Qt Widgets: QMessageBox, QFileDialog, QDesktopServices
-// and the clipboard.
+// The UI services over Qt Widgets: QMessageBox, QFileDialog, the desktop's
+// opener (xdg-open, else QDesktopServices) and the clipboard.
 #include "platform/UiServices.h"
 
 namespace platform {
@@ -12,6 +12,7 @@ public:
     QString openPanel(const QString &title, const QStringList &allowedTypes) override;
     QString savePanel(const QString &title, const QStringList &allowedTypes, const QString &defaultName) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
+    bool openWithDesktopWatched(const QString &pathOrUrl, std::function<void()> lateFailure) override;
     void setClipboardText(const QString &text) override;
     QString clipboardText() override;
 };

@@ -6,6 +6,7 @@
 // engine and the workers can reach the message boxes too.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -26,8 +27,16 @@ public:
     // cancelled.
     virtual QString savePanel(const QString &title, const QStringList &allowedTypes,
                               const QString &defaultName) = 0;
-    // A local path or an address ("https://...", "mailto:...").
+    // A local path or an address ("https://...", "mailto:..."). False when
+    // the desktop could not take it at all.
     virtual bool openWithDesktop(const QString &pathOrUrl) = 0;
+    // The same; when the desktop took it but its opener then gave up (no
+    // program for that kind of file), `lateFailure` runs on the main thread.
+    virtual bool openWithDesktopWatched(const QString &pathOrUrl, std::function<void()> lateFailure)
+    {
+        (void)lateFailure;
+        return openWithDesktop(pathOrUrl);
+    }
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
 

@@ -1,8 +1,11 @@
 #include "records/Export_Dialogs.h"
 
+#include "shell/Ombrix_Links.h"
+
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "platform/UiServices.h"
 #include "shell/Globals.h"
+#include "shell/Ombrix_Links.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
@@ -182,10 +185,12 @@ Open_Export_Log::Open_Export_Log(QWidget *parent) : platform::ModalDialog(parent
 
 void Open_Export_Log::OKPressed()
 {
-    if (_open_log_chk->isChecked() && !Export_File_Path.isEmpty())
-        platform::UiServices::current().openWithDesktop(Export_File_Path);
+    const bool open = _open_log_chk->isChecked() && !Export_File_Path.isEmpty();
     _open_log_chk->setChecked(true);
     done(1);
+    // After the box has gone, so that a "could not open" box is not hidden by it.
+    if (open)
+        Open_File_With_Desktop(Export_File_Path);
 }
 
 void Open_Export_Log::CancelPressed()

@@ -25,7 +25,18 @@ QString Support_Mail_Url(const QString &supportAddress, const QString &productNa
 
 void Open_Link(const QString &url)
 {
-    platform::UiServices::current().openWithDesktop(url);
+    const auto logged = [url] { Show_NSLog_Message(QStringLiteral("The desktop did not open %1").arg(url)); };
+    if (!platform::UiServices::current().openWithDesktopWatched(url, logged))
+        logged();
+}
+
+void Open_File_With_Desktop(const QString &path)
+{
+    const auto tell = [path] {
+        Show_MessageBox(QStringLiteral("No program on this computer could open the file:\n%1").arg(path));
+    };
+    if (!platform::UiServices::current().openWithDesktopWatched(path, tell))
+        tell();
 }
 
 void Open_Help_Document()
@@ -33,7 +44,7 @@ void Open_Help_Document()
     const QString folder = Resource_Path.isEmpty() ? platform::Paths::resourceFolder() : Resource_Path;
     const QString path = folder + QStringLiteral("/") + QStringLiteral("Help.pdf");
     if (QFileInfo(path).isFile())
-        platform::UiServices::current().openWithDesktop(path);
+        Open_File_With_Desktop(path);
     else
         Show_MessageBox(QStringLiteral("Help file does not exist!")); // shown one line lower
 }

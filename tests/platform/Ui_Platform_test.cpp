@@ -1,5 +1,8 @@
 // UI services, main-thread calls and modal runs.
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +19,7 @@
 #include "platform/QtUiServices.h"
 #include "platform/ModalRun.h"
 #include "platform/UiServices.h"
+#include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 
@@ -194,3 +198,51 @@ TEST(UiPlatform, QtQuestionHasYesAsDefaultAndEscMeansNo)
 }
 
 #include "Ui_Platform_test.moc"
+
+// Opening with the desktop runs the desktop's opener (a stand-in xdg-open on
+// PATH here) with the path or address, and hears when it gives up.
+TEST(QtUiServicesTest, TheDesktopOpenerIsRunAndItsRefusalIsHeard)
+{
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("opened.txt"));
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OMBRIX_OPENER_LOG\"\nexit \"$OMBRIX_OPENER_EXIT\"\n");
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    qputenv("OMBRIX_OPENER_LOG", QFile::encodeName(log));
+    const auto openersRunning = [] { return !QCoreApplication::instance()->findChildren<QProcess *>().isEmpty(); };
+    platform::QtUiServices ui;
+    struct Case {
+        const char *exit;
+        const char *target;
+        bool heardFailure;
+    } cases[] = {
+        {"0", "/tmp/ombrix help.pdf", false},
+        {"4", "/tmp/no-viewer.xlsx", true},
+        {"0", "mailto:support@example.org?subject=a b", false},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        qputenv("OMBRIX_OPENER_EXIT", c.exit);
+        bool failed = false;
+        EXPECT_TRUE(ui.openWithDesktopWatched(QString::fromUtf8(c.target), [&failed] { failed = true; })) << c.target;
+        ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !openersRunning(); }, std::chrono::seconds(30)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(failed, c.heardFailure) << c.target;
+        expected << QString::fromUtf8(c.target).replace(QStringLiteral(" b"), QStringLiteral("%20b"));
+    }
+    QFile opened(log);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()).split(u'\n', Qt::SkipEmptyParts), expected);
+
+    // No opener at all: the desktop services answer, here that they cannot.
+    qputenv("PATH", QFile::encodeName(bin.filePath(QStringLiteral("none"))));
+    EXPECT_FALSE(ui.openWithDesktop(QStringLiteral("/tmp/ombrix help.pdf")));
+    qputenv("PATH", oldPath);
+    qunsetenv("OMBRIX_OPENER_LOG");
+    qunsetenv("OMBRIX_OPENER_EXIT");
+}

@@ -4,11 +4,14 @@
 #include "shell/Globals.h"
 #include "shell/Help_Support.h"
 #include "shell/Ombrix_Links.h"
+#include "records/Export_Dialogs.h"
 
+#include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,47 @@ TEST(HelpAndLinks, HelpDocumentOpensOrTheMissingBoxShows)
     Open_Help_Document();
     EXPECT_EQ(ui.opened(), QStringList{pdf});
     EXPECT_TRUE(ui.informations().isEmpty());
+    Resource_Path = saved;
+}
+
+// When the desktop has no program for the file, opening the help or an
+// exported file says so and names the file, whether the desktop refuses at
+// once or its opener gives up a moment later.
+TEST(HelpAndLinks, AFileTheDesktopCannotOpenIsReportedWithItsPath)
+{
+    TempDataFolder tmp;
+    const QString saved = Resource_Path;
+    Resource_Path = tmp.resources();
+    const QString pdf = tmp.writeFile("resources/Help.pdf", "%PDF-1.4\n");
+    const QString exported = tmp.writeFile("out/list.xlsx", "PK");
+    Open_Export_Log box;
+    const std::function<void()> opens[] = {
+        [] { Open_Help_Document(); },
+        [&] {
+            Export_File_Path = exported;
+            ScriptedModal s("Open_Export_Log", [](QDialog &d) { pressButton(d, "OKPressed"); });
+            EXPECT_EQ(platform::runModal(box), 1);
+        },
+    };
+    const QString files[] = {pdf, exported};
+    for (auto answer : {ScriptedUi::DesktopOpen::FailsAtOnce, ScriptedUi::DesktopOpen::FailsLater}) {
+        for (int i = 0; i < 2; ++i) {
+            ScriptedUi ui;
+            ui.setDesktopOpen(answer);
+            opens[i]();
+            ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !ui.informations().isEmpty(); }, std::chrono::seconds(10)));
+            EXPECT_EQ(ui.opened(), QStringList{files[i]});
+            EXPECT_EQ(ui.informations(),
+                      QStringList{"\nNo program on this computer could open the file:\n" + files[i]});
+        }
+    }
+    // A link the desktop cannot open shows nothing.
+    ScriptedUi ui;
+    ui.setDesktopOpen(ScriptedUi::DesktopOpen::FailsAtOnce);
+    Open_Link(QString::fromLatin1(Ombrix_Links::Maker_Site));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.informations().isEmpty());
+    Export_File_Path.clear();
     Resource_Path = saved;
 }
 

@@ -1,5 +1,8 @@
 #include "support/ScriptedUi.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <algorithm>
 
 namespace testsupport {
@@ -167,10 +170,27 @@ QString ScriptedUi::savePanel(const QString &title, const QStringList &allowedTy
     return platform::withDefaultSuffix(p, allowedTypes);
 }
 
-bool ScriptedUi::openWithDesktop(const QString &pathOrUrl)
+bool ScriptedUi::openWithDesktop(const QString &pathOrUrl) { return openWithDesktopWatched(pathOrUrl, {}); }
+
+bool ScriptedUi::openWithDesktopWatched(const QString &pathOrUrl, std::function<void()> lateFailure)
 {
     record(QStringLiteral("desktop"), pathOrUrl);
+    DesktopOpen answer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        answer = m_desktop;
+    }
+    if (answer == DesktopOpen::FailsAtOnce)
+        return false;
+    if (answer == DesktopOpen::FailsLater && lateFailure)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(lateFailure), Qt::QueuedConnection);
     return true;
+}
+
+void ScriptedUi::setDesktopOpen(DesktopOpen answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_desktop = answer;
 }
 
 void ScriptedUi::setClipboardText(const QString &text)

@@ -35,6 +35,10 @@ public:
     // the panel is cancelled.
     void queueOpenPath(const QString &path);
     void queueSavePath(const QString &path);
+    // What opening with the desktop does: it opens (the default), the desktop
+    // refuses at once, or its opener gives up a moment later.
+    enum class DesktopOpen { Opens, FailsAtOnce, FailsLater };
+    void setDesktopOpen(DesktopOpen answer);
     // Runs while a box is shown (main thread), e.g. to check that no second box
     // opens on top of it.
     void setWhileShown(std::function<void()> fn);
@@ -52,6 +56,7 @@ public:
     QString openPanel(const QString &title, const QStringList &allowedTypes) override;
     QString savePanel(const QString &title, const QStringList &allowedTypes, const QString &defaultName) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
+    bool openWithDesktopWatched(const QString &pathOrUrl, std::function<void()> lateFailure) override;
     void setClipboardText(const QString &text) override;
     QString clipboardText() override;
 
@@ -64,6 +69,7 @@ private:
     std::deque<bool> m_answers;
     QList<QPair<QString, bool>> m_answerWhen;
     bool m_default = false;
+    DesktopOpen m_desktop = DesktopOpen::Opens;
     std::deque<QString> m_openPaths;
     std::deque<QString> m_savePaths;
     QStringList m_panelTypes;
