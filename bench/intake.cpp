@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Bench_Support.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "shell/Globals.h"
@@ -30,22 +31,14 @@
 
 namespace {
 
+using bench::awkSeconds;
+using bench::Bench_Ui;
+using bench::peakKb;
+using bench::resetPeak;
+
 constexpr int kLines = 1000000;
 constexpr int kUnique = 666667;
 constexpr int kExcluded = 100000;
-
-// Answers the panels with the file to load and every question with Yes.
-class Bench_Ui final : public platform::UiServices {
-public:
-    QString path;
-    void information(const QString &) override {}
-    bool question(const QString &) override { return true; }
-    QString openPanel(const QString &, const QStringList &) override { return path; }
-    QString savePanel(const QString &, const QStringList &, const QString &) override { return {}; }
-    bool openWithDesktop(const QString &) override { return true; }
-    void setClipboardText(const QString &) override {}
-    QString clipboardText() override { return {}; }
-};
 
 std::string numberLine(int id)
 {
@@ -85,38 +78,6 @@ QByteArray makeFile()
         all += '\n';
     }
     return all;
-}
-
-long peakKb()
-{
-    long kb = 0;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-                break;
-        std::fclose(f);
-    }
-    return kb;
-}
-
-void resetPeak()
-{
-    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
-double awkSeconds(const QString &path)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("awk"), {QStringLiteral("!seen[$0]++"), path});
-    p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 struct Load_Figures {
@@ -170,13 +131,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/resources"));
-    platform::Paths::setAppSupportFolder(dir.path() + QStringLiteral("/support"));
-    platform::Paths::setResourceFolder(dir.path() + QStringLiteral("/resources"));
     Bench_Ui ui;
-    platform::UiServices::install(&ui);
-    auto app = std::make_unique<Ombrix_Application>();
-    app->start();
+    auto app = bench::Start_Bench_App(dir, ui);
     Gsm_Ombrix_Wnd &w = app->gsmWindow;
     gsm_and_none = 1;
 

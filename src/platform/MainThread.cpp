@@ -26,9 +26,17 @@ struct Call {
 std::mutex g_mutex;
 std::deque<Call> g_calls;
 
+// Serves the calls queued when this turn began, no more: a worker that
+// queues calls as fast as they run must not keep the event loop from turning
+// (every call posts its own turn, so none is left behind).
 void serveCalls()
 {
-    for (;;) {
+    size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        queued = g_calls.size();
+    }
+    for (; queued > 0; --queued) {
         Call c;
         {
             std::lock_guard<std::mutex> lock(g_mutex);

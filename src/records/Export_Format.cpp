@@ -34,8 +34,9 @@ QString Export_Banner_Line() { return QString(76, QLatin1Char('=')); }
 
 QString Export_Text_Head(Export_Kind kind)
 {
-    const QString title = kind == Export_Kind::Templates ? QStringLiteral("[ Ombrix - Templates]")
-                                                         : QStringLiteral("[ Ombrix - Sent Items]");
+    const QString title = kind == Export_Kind::Templates           ? QStringLiteral("[ Ombrix - Templates]")
+                          : kind == Export_Kind::Exclusion_Numbers ? QStringLiteral("[ Ombrix - Exclusion Number List ]")
+                                                                   : QStringLiteral("[ Ombrix - Sent Items]");
     const QString l = Export_Banner_Line();
     return l + QStringLiteral("\n\n\t\t\t") + title + QStringLiteral("\t\t\t\n\n") + l + QLatin1Char('\n');
 }
@@ -57,6 +58,8 @@ QString Export_Text_Row(Export_Kind kind, const Export_Row &r)
                r.Status + QLatin1Char('\n') + l + QLatin1Char('\n');
     case Export_Kind::Templates:
         return r.Message + QLatin1Char('\n') + l + QLatin1Char('\n');
+    case Export_Kind::Exclusion_Numbers:
+        return r.Number + QLatin1Char('\n');
     }
     return QString();
 }
@@ -144,6 +147,9 @@ QString Export_Html_Row(Export_Kind kind, const Export_Row &r)
         inner = QLatin1String("<tr><td width=1></td><td>") + QLatin1String("</td><td>") + Html_Message(r.Message) +
                 QLatin1String("</td>");
         break;
+    case Export_Kind::Exclusion_Numbers: // text only (Build_Export_Bytes)
+        inner = Field("<tr><td width=60>Number</td><td>", Html_Escape(r.Number));
+        break;
     }
     return QLatin1String("<tr><td  height = 50 class = style2>") + QLatin1String("<table>") + inner +
            QLatin1String("</table>") + QLatin1String("</td></tr>");
@@ -165,6 +171,13 @@ QByteArray Export_Piece(const QString &text)
 
 QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_Row> &rows)
 {
+    if (kind == Export_Kind::Exclusion_Numbers) {
+        QStringList numbers;
+        numbers.reserve(rows.size());
+        for (const Export_Row &r : rows)
+            numbers.append(r.Number);
+        return Build_Exclusion_Export_Bytes(numbers);
+    }
     const bool html = format == 1;
     QByteArray out = Export_Piece(html ? Export_Html_Head(kind) : Export_Text_Head(kind));
     for (const Export_Row &r : rows)
@@ -172,32 +185,47 @@ QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_R
     return out;
 }
 
+QByteArray Build_Exclusion_Export_Bytes(const QStringList &numbers)
+{
+    const Export_Kind kind = Export_Kind::Exclusion_Numbers;
+    QByteArray out = Export_Text_Head(kind).toUtf8();
+    out.reserve(out.size() + numbers.size() * 14);
+    for (const QString &n : numbers)
+        out += Export_Text_Row(kind, Export_Row{n, {}, {}, {}, {}}).toUtf8();
+    return out;
+}
+
+QStringList Export_Table_Titles(Export_Kind kind)
+{
+    switch (kind) {
+    case Export_Kind::Sent_Items_Modem:
+        return {QStringLiteral("Date"), QStringLiteral("Status"), QStringLiteral("Number"), QStringLiteral("Message")};
+    case Export_Kind::Sent_Items_Android:
+        return {QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Message")};
+    case Export_Kind::Run_Statuses:
+        return {QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("Current Status"),
+                QStringLiteral("Sent Status")};
+    case Export_Kind::Templates:
+        return {QStringLiteral("Template Message")};
+    case Export_Kind::Exclusion_Numbers:
+        return {QStringLiteral("Exclusion Number")};
+    }
+    return {};
+}
+
 QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows)
 {
     QList<QStringList> table;
     table.reserve(rows.size() + 1);
-    switch (kind) {
-    case Export_Kind::Sent_Items_Modem:
-        table.append({QStringLiteral("Date"), QStringLiteral("Status"), QStringLiteral("Number"), QStringLiteral("Message")});
-        for (const Export_Row &r : rows)
-            table.append({r.Date, r.Status, r.Number, r.Message});
-        break;
-    case Export_Kind::Sent_Items_Android:
-        table.append({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Message")});
-        for (const Export_Row &r : rows)
-            table.append({r.Date, r.Number, r.Message});
-        break;
-    case Export_Kind::Run_Statuses:
-        table.append({QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("Current Status"),
-                      QStringLiteral("Sent Status")});
-        for (const Export_Row &r : rows)
-            table.append({r.Number, r.Message, r.Current_Status, r.Status});
-        break;
-    case Export_Kind::Templates:
-        table.append({QStringLiteral("Template Message")});
-        for (const Export_Row &r : rows)
-            table.append({r.Message});
-        break;
+    table.append(Export_Table_Titles(kind));
+    for (const Export_Row &r : rows) {
+        switch (kind) {
+        case Export_Kind::Sent_Items_Modem: table.append({r.Date, r.Status, r.Number, r.Message}); break;
+        case Export_Kind::Sent_Items_Android: table.append({r.Date, r.Number, r.Message}); break;
+        case Export_Kind::Run_Statuses: table.append({r.Number, r.Message, r.Current_Status, r.Status}); break;
+        case Export_Kind::Templates: table.append({r.Message}); break;
+        case Export_Kind::Exclusion_Numbers: table.append({r.Number}); break;
+        }
     }
     return table;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class Export_Kind { Sent_Items_Modem, Sent_Items_Android, Run_Statuses, Templates };
+enum class Export_Kind { Sent_Items_Modem, Sent_Items_Android, Run_Statuses, Templates, Exclusion_Numbers };
 
 // One exported row; the fields an export does not show stay empty.
 struct Export_Row {
@@ -34,8 +34,13 @@ QString Export_Html_Row(Export_Kind kind, const Export_Row &row);
 
 // FF FE followed by the text as UTF-16 little-endian.
 QByteArray Export_Piece(const QString &text);
-// The whole file of a text (format 0) or HTML (format 1) export.
+// The whole file of a text (format 0) or HTML (format 1) export. The
+// exclusion numbers have only a text form, UTF-8 without a byte-order mark.
 QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_Row> &rows);
+// The text export of exclusion numbers: the banner, then one number a line.
+QByteArray Build_Exclusion_Export_Bytes(const QStringList &numbers);
+// The column titles of a workbook export (its row 0).
+QStringList Export_Table_Titles(Export_Kind kind);
 // Row 0 the titles, then one row of cells per exported row.
 QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows);
 

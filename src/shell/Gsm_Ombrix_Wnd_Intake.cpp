@@ -31,6 +31,7 @@
 
 #include "android/Connection_Info.h"
 #include "android/Phone_List_Wnd.h"
+#include "records/Exclusion_Wizard.h"
 #include "sheet_import/Import_Excel.h"
 
 #if __has_include("EXCEL_XLSX/SpreadsheetWriter.h")
@@ -56,10 +57,6 @@
 #if __has_include("records/Templates.h")
 #include "records/Templates.h"
 #define OMBRIX_HAVE_TEMPLATES 1
-#endif
-#if __has_include("records/Exclusion_Wizard.h")
-#include "records/Exclusion_Wizard.h"
-#define OMBRIX_HAVE_EXCLUSION_WIZARD 1
 #endif
 
 #include <QCheckBox>
@@ -170,20 +167,7 @@ int Intake_Common_Start(Ombrix_Main_Wnd *w)
     return Intake_Stop;
 }
 
-QList<int> Intake_Selected_Rows(const Ombrix_Main_Wnd *w)
-{
-    QList<int> rows;
-    QTableView *table = w->idTableView();
-    if (!table || !table->selectionModel())
-        return rows;
-    const int count = w->nsListDataObject()->count();
-    for (const QModelIndex &i : table->selectionModel()->selectedRows())
-        if (i.row() >= 0 && i.row() < count)
-            rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
+QList<int> Intake_Selected_Rows(const Ombrix_Main_Wnd *w) { return w->Selected_Rows(); }
 
 void Set_Ticker_Title(Ombrix_Main_Wnd *w, const QString &title)
 {
@@ -504,11 +488,10 @@ void Ombrix_Main_Wnd::View_Templates_Btn()
 void Ombrix_Main_Wnd::View_ExclusionWizrd_Btn()
 {
     try {
-#ifdef OMBRIX_HAVE_EXCLUSION_WIZARD
-        Exclusion_Wizard::defaultInstance()->Open_Exclusion_Wnd();
-#else
-        notAvailable(QStringLiteral("The exclusion list wizard"));
-#endif
+        if (Exclusion_Wizard *wizard = Exclusion_Wizard::defaultInstance())
+            wizard->Open_Exclusion_Wnd();
+        else
+            Show_NSLog_Message(QStringLiteral("View_ExclusionWizrd_Btn: the exclusion wizard was not made"));
     } catch (const std::exception &e) {
         logFailure("View_ExclusionWizrd_Btn", e);
     }

@@ -28,12 +28,8 @@ namespace {
 
 constexpr int kBatchesInFlight = 2;
 
-struct Load_Job {
-    QPointer<Ombrix_Main_Wnd> window; // main thread only
-    QString path;
-    QString message;
-    bool clearFirst = false;
-    bool cleared = false; // main thread only
+struct Batch_State {
+    Batch_Load load;
     QSemaphore inFlight{kBatchesInFlight};
 };
 
@@ -45,6 +41,63 @@ void logFailure(const char *where, const std::exception &e)
 {
     Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
+
+// The worker: read, batches to the main thread, then the end.
+void batchThread(std::shared_ptr<Batch_State> state)
+{
+    int result = 0;
+    try {
+        QStringList batch;
+        batch.reserve(Intake_Batch_Size);
+        auto send = [&] {
+            // Wait for a free slot, so the main thread is never flooded.
+            while (!state->inFlight.tryAcquire(1, 50))
+                if (g_stop.load())
+                    return false;
+            platform::runOnMainThread(
+                [state, values = std::move(batch)] {
+                    if (state->load.batch)
+                        state->load.batch(values);
+                    state->inFlight.release();
+                },
+                false);
+            batch = QStringList();
+            batch.reserve(Intake_Batch_Size);
+            return true;
+        };
+        bool going = true;
+        result = state->load.read([&](QString &&value) {
+            if (!going)
+                return false;
+            batch.append(std::move(value));
+            if (batch.size() >= Intake_Batch_Size)
+                going = send();
+            going = going && !g_stop.load();
+            return going;
+        });
+        if (going && !batch.isEmpty())
+            send();
+    } catch (const std::exception &e) {
+        logFailure("Load_NUM_Thread", e);
+        result = 0;
+    }
+    // The state goes to the main thread with its last step, so what its
+    // callbacks hold is only ever touched and released there.
+    platform::runOnMainThread(
+        [state = std::move(state), result] {
+            if (state->load.done)
+                state->load.done(result);
+            --g_running;
+        },
+        false);
+}
+
+struct Load_Job {
+    QPointer<Ombrix_Main_Wnd> window; // main thread only
+    QString message;
+    bool clearFirst = false;
+    bool cleared = false; // main thread only
+};
 
 // Main thread: "clear the list first" takes effect once the file was read.
 void clearIfAsked(Load_Job &job, Ombrix_Main_Wnd &w)
@@ -91,105 +144,77 @@ void applyBatch(Load_Job &job, const QStringList &numbers)
     }
 }
 
-void finishLoad(const std::shared_ptr<Load_Job> &job, bool readOk)
+void finishLoad(Load_Job &job, bool readOk)
 {
-    Ombrix_Main_Wnd *w = job->window.data();
-    if (w) {
-        try {
-            if (readOk)
-                clearIfAsked(*job, *w);
-            w->Hide_Destroy_Modeless();
-            if (!readOk) {
-                Show_MessageBox(Load_Failure_Text());
-            } else {
-                const int n = w->nsListDataObject()->count();
-                if (n == 0 || n == w->prev_list_item)
-                    Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
-            }
-        } catch (const std::exception &e) {
-            logFailure("Load_Num_Func", e);
-        }
-        // Load_NUM_Thread's end: the table reloaded, Send enabled again.
-        w->Reload_Table();
-        w->Update_List_Count();
-        w->_sent_btn->setEnabled(true);
-        g_busy.remove(w);
-    }
-    --g_running;
-}
-
-// The loader thread: read, decode, split and clean; batches to the main thread.
-void loadThread(std::shared_ptr<Load_Job> job)
-{
-    bool readOk = false;
+    Ombrix_Main_Wnd *w = job.window.data();
+    if (!w)
+        return;
     try {
-        QString text;
-        Number_File_Kind kind = Number_File_Kind::Text;
-        readOk = Read_Number_File_Text(job->path, text, kind);
-        if (readOk) {
-            QStringList batch;
-            batch.reserve(Intake_Batch_Size);
-            auto send = [&] {
-                // Wait for a free slot, so the main thread is never flooded.
-                while (!job->inFlight.tryAcquire(1, 50))
-                    if (g_stop.load())
-                        return false;
-                platform::runOnMainThread(
-                    [job, numbers = std::move(batch)] {
-                        applyBatch(*job, numbers);
-                        job->inFlight.release();
-                    },
-                    false);
-                batch = QStringList();
-                batch.reserve(Intake_Batch_Size);
-                return true;
-            };
-            bool going = true;
-            int tot = 0, totProc = 0;
-            For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-                if (!going)
-                    return;
-                QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece.toString()));
-                if (cleaned.isEmpty())
-                    return; // not counted, as the admission check would not count it
-                ++totProc;
-                if (Check_Ph_Number_Rule(cleaned, false) == 1 || !Plus_Only_First(cleaned))
-                    return;
-                ++tot;
-                batch.append(std::move(cleaned));
-                if (batch.size() >= Intake_Batch_Size) {
-                    TOT_PROC += totProc;
-                    TOT += tot;
-                    totProc = tot = 0;
-                    going = send() && !g_stop.load();
-                }
-            });
-            TOT_PROC += totProc;
-            TOT += tot;
-            if (going && !batch.isEmpty())
-                send();
+        if (readOk)
+            clearIfAsked(job, *w);
+        w->Hide_Destroy_Modeless();
+        if (!readOk) {
+            Show_MessageBox(Load_Failure_Text());
+        } else {
+            const int n = w->nsListDataObject()->count();
+            if (n == 0 || n == w->prev_list_item)
+                Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
         }
     } catch (const std::exception &e) {
-        logFailure("Load_NUM_Thread", e);
+        logFailure("Load_Num_Func", e);
     }
-    // The job goes to the main thread with its last step, so its window
-    // pointer is only ever touched and released there.
-    platform::runOnMainThread([job = std::move(job), readOk] { finishLoad(job, readOk); }, false);
+    // Load_NUM_Thread's end: the table reloaded, Send enabled again.
+    w->Reload_Table();
+    w->Update_List_Count();
+    w->_sent_btn->setEnabled(true);
+    g_busy.remove(w);
+}
+
+// The loader thread's reading: decode, split and clean; the counters.
+int readNumbers(const QString &path, const std::function<bool(QString &&)> &keep)
+{
+    QString text;
+    Number_File_Kind kind = Number_File_Kind::Text;
+    if (!Read_Number_File_Text(path, text, kind))
+        return 0;
+    bool going = true;
+    int tot = 0, totProc = 0;
+    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
+        if (!going)
+            return;
+        QString cleaned = Clean_Number_Candidate(piece.toString(), true);
+        if (cleaned.isEmpty())
+            return; // not counted, as the admission check would not count it
+        ++totProc;
+        if (!Is_Admissible_Number(cleaned))
+            return;
+        ++tot;
+        going = keep(std::move(cleaned));
+    });
+    TOT_PROC += totProc;
+    TOT += tot;
+    return 1;
 }
 
 } // namespace
+
+void Start_Batch_Load(Batch_Load load)
+{
+    auto state = std::make_shared<Batch_State>();
+    state->load = std::move(load);
+    ++g_running;
+    g_stop = 0;
+    std::thread(batchThread, std::move(state)).detach();
+}
 
 void Intake_Start_Load(Ombrix_Main_Wnd *w, const QString &path, bool clearFirst)
 {
     auto job = std::make_shared<Load_Job>();
     job->window = w;
-    job->path = path;
     // Every row of this load gets the composer text as it is now.
     job->message = w->_messageEdit->toPlainText();
     job->clearFirst = clearFirst;
     g_busy.insert(w);
-    ++g_running;
-    g_stop = 0;
     w->_sent_btn->setEnabled(false);
     w->prev_list_item = clearFirst ? 0 : w->nsListDataObject()->count();
     TOT_PROC = 0;
@@ -197,7 +222,11 @@ void Intake_Start_Load(Ombrix_Main_Wnd *w, const QString &path, bool clearFirst)
     SKPD = 0;
     EXLD = 0;
     w->Show_Create_Modeless();
-    std::thread(loadThread, job).detach();
+    Batch_Load load;
+    load.read = [path](const std::function<bool(QString &&)> &keep) { return readNumbers(path, keep); };
+    load.batch = [job](const QStringList &numbers) { applyBatch(*job, numbers); };
+    load.done = [job](int result) { finishLoad(*job, result == 1); };
+    Start_Batch_Load(std::move(load));
 }
 
 bool Intake_Load_Running(const Ombrix_Main_Wnd *w) { return g_busy.contains(w); }

@@ -1,5 +1,6 @@
 #include "shell/Number_Admission.h"
 
+#include "shell/Number_File_Reader.h"
 #include "shell/Text_Functions.h"
 
 int Check_Ph_Number_Rule(const QString &number, bool test_flag)
@@ -28,3 +29,12 @@ bool Plus_Only_First(const QString &cleaned)
     return at < 0;
 }
 
+QString Clean_Number_Candidate(const QString &text, bool imported)
+{
+    return Replace_Char_For_Valid_Number(imported ? Remove_Markup_Chars(text) : text);
+}
+
+bool Is_Admissible_Number(const QString &cleaned)
+{
+    return !cleaned.isEmpty() && Plus_Only_First(cleaned) && Check_Ph_Number_Rule(cleaned, false) == 0;
+}

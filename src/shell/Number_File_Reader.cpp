@@ -1,6 +1,7 @@
 #include "shell/Number_File_Reader.h"
 
 #include "platform/RtfText.h"
+#include "shell/Number_Admission.h"
 #include "shell/Text_Functions.h"
 
 #include <QFile>
@@ -176,11 +177,14 @@ QString Remove_Markup_Chars(const QString &text)
     return out;
 }
 
-bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind)
+bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind, bool *unreadable)
 {
     text.clear();
     QByteArray bytes;
-    if (!Read_Number_File_Bytes(path, bytes))
+    const bool read = Read_Number_File_Bytes(path, bytes);
+    if (unreadable)
+        *unreadable = !read;
+    if (!read)
         return false;
     kind = Number_File_Kind_Of(path);
     if (kind == Number_File_Kind::Rtf) {
@@ -200,7 +204,7 @@ bool Read_Number_File_Candidates(const QString &path, QStringList &candidates)
     if (!Read_Number_File_Text(path, text, kind))
         return false;
     For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-        const QString cleaned = Replace_Char_For_Valid_Number(Remove_Markup_Chars(piece.toString()));
+        const QString cleaned = Clean_Number_Candidate(piece.toString(), true);
         if (!cleaned.isEmpty())
             candidates.append(cleaned);
     });

@@ -30,7 +30,9 @@ bool Decode_Number_File_Text(const QByteArray &bytes, QString &text);
 
 // Reads and decodes a file by its kind (RTF as its plain text); false on any
 // load failure (unreadable, refused, not text, RTF that does not parse, empty).
-bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind);
+// *unreadable tells a file whose bytes could not be read (or were refused)
+// from one that was read but holds no text.
+bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind &kind, bool *unreadable = nullptr);
 
 // Calls `piece` for every line (text, RTF) or field (CSV) of the text, in
 // order, without copying the text.

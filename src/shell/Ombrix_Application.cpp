@@ -12,6 +12,7 @@ bool Ombrix_Application::start()
     SpreadsheetWriter::Remove_Stale_Work_Folders();
     gsmWindow.awakeFromNib();
     modemDevices.Bind(gsmWindow);
+    exclusionWizard.awakeFromNib();
     Set_List_Dialog_Targets(&gsmWindow, &delegate);
     delegate.applicationDidFinishLaunching();
     // The user chooses the kind of device first.

@@ -5,6 +5,7 @@
 #include "android/Send_Modeless.h"
 #include "android/Single_Shot_Modeless.h"
 #include "modem_devices/Modem_Device_Windows.h"
+#include "records/Exclusion_Wizard.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 
@@ -24,4 +25,5 @@ public:
     OmbrixAppDelegate delegate;
     Gsm_Ombrix_Wnd gsmWindow;
     Modem_Device_Windows modemDevices;
+    Exclusion_Wizard exclusionWizard;
 };

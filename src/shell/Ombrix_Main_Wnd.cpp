@@ -1,6 +1,7 @@
 #include "shell/Ombrix_Main_Wnd.h"
 
 #include "platform/MainThread.h"
+#include "records/Exclusion_Files.h"
 #include "shell/Globals.h"
 #include "shell/List_Count_Label.h"
 #include "shell/Number_Admission.h"
@@ -13,8 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,7 +49,9 @@ QPushButton *linkButton(const QString &text, QWidget *parent)
     return b;
 }
 
-void styleLink(QPushButton *b, const QString &color, int pointSize)
+} // namespace
+
+void Style_Link_Button(QPushButton *b, const QString &color, int pointSize)
 {
     QFont f = b->font();
     f.setBold(true);
@@ -63,7 +64,30 @@ void styleLink(QPushButton *b, const QString &color, int pointSize)
     b->setCursor(Qt::PointingHandCursor);
 }
 
-QTableView *makeTable(QAbstractItemModel *model, QWidget *parent, bool multiSelect)
+void Style_Table_Header(QTableView *table)
+{
+    QFont hf = table->horizontalHeader()->font();
+    hf.setBold(true);
+    hf.setPointSize(12);
+    table->horizontalHeader()->setFont(hf);
+    table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: black; background: white; }"));
+}
+
+QList<int> Selected_Table_Rows(const QTableView *table)
+{
+    QList<int> rows;
+    if (!table || !table->selectionModel() || !table->model())
+        return rows;
+    const int count = table->model()->rowCount();
+    for (const QModelIndex &i : table->selectionModel()->selectedRows())
+        if (i.row() >= 0 && i.row() < count)
+            rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QTableView *Make_List_Table(QAbstractItemModel *model, QWidget *parent, bool multiSelect)
 {
     auto *t = new QTableView(parent);
     t->setModel(model);
@@ -81,7 +105,6 @@ QTableView *makeTable(QAbstractItemModel *model, QWidget *parent, bool multiSele
     return t;
 }
 
-} // namespace
 
 // Delay lists ------------------------------------------------------------------
 
@@ -190,7 +213,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     leftLay->setContentsMargins(0, 0, 0, 0);
     m_list = new RecipientList(this);
     m_exclusions = new ExclusionList(this);
-    m_table = makeTable(m_list, left, true);
+    m_table = Make_List_Table(m_list, left, true);
     m_table->setObjectName(QStringLiteral("idTableView"));
     leftLay->addWidget(m_table, 1);
     _gsm_list_count = new List_Count_Label(QStringLiteral("Total Numbers : 0"), left);
@@ -277,7 +300,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
         opt->addWidget(extraOptions, 4, 0, 1, 5);
     rightLay->addWidget(_options_box);
 
-    m_exclusionTable = makeTable(m_exclusions, right, false);
+    m_exclusionTable = Make_List_Table(m_exclusions, right, false);
     m_exclusionTable->setObjectName(QStringLiteral("idExclusionTableView"));
     m_exclusionTable->setMaximumHeight(120);
     rightLay->addWidget(new QLabel(tr("Excluded numbers"), right));
@@ -343,15 +366,11 @@ void Ombrix_Main_Wnd::Load_Common_Controls()
     // A1 (a non-opaque window) has no counterpart worth having on Linux
     // desktops: the window keeps its style's background.
     // A2, A3: the link-styled buttons.
-    styleLink(_NO_Device_Ticker, QStringLiteral("red"), 0);
-    styleLink(_Device_Name_Ticker, QStringLiteral("blue"), 0);
-    styleLink(support_email_link, QStringLiteral("blue"), 11);
+    Style_Link_Button(_NO_Device_Ticker, QStringLiteral("red"), 0);
+    Style_Link_Button(_Device_Name_Ticker, QStringLiteral("blue"), 0);
+    Style_Link_Button(support_email_link, QStringLiteral("blue"), 11);
     // A4: bold 12-point headers on the recipient table.
-    QFont hf = m_table->horizontalHeader()->font();
-    hf.setBold(true);
-    hf.setPointSize(12);
-    m_table->horizontalHeader()->setFont(hf);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: black; background: white; }"));
+    Style_Table_Header(m_table);
     // A5: the lists exist (made with the table); start empty.
     m_list->clear();
     m_exclusions->clear();
@@ -419,31 +438,14 @@ void Ombrix_Main_Wnd::Fill_Exclusion_Num_List()
         m_exclusions->clear();
         m_exclusions->reloadData();
         Check_Path_And_Create_Files();
-        QFile applied(Applied_Exclusion_Path);
-        if (!applied.open(QIODevice::ReadOnly))
-            return;
-        const QStringList names = QString::fromUtf8(applied.readAll()).split(QLatin1Char('\n'));
-        applied.close();
-        const QString folder = QFileInfo(Exclusion_Folder_Path).absoluteFilePath();
-        for (const QString &raw : names) {
-            const QString name = Trim_Str(raw);
-            // A list name is a file name inside the Exclusion folder, nothing else.
-            if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name == QLatin1String("..")
-                || name == QLatin1String("."))
-                continue;
-            const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".QOVA");
-            if (QFileInfo(path).absolutePath() != folder)
-                continue;
-            QFile list(path);
-            if (!list.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'));
-            for (const QString &line : lines) {
-                QString n = Trim_Str(line);
-                if (!n.isEmpty())
-                    m_exclusions->append(ExclusionRow{std::move(n)});
-            }
-        }
+        // Only names that pass the list-name check name a file, and only a
+        // file inside the Exclusion folder.
+        const QStringList names = Read_Exclusion_Names(Applied_Exclusion_Path);
+        for (const QString &name : names)
+            Read_Exclusion_Numbers(Exclusion_List_File_Path(name), [this](QString &&number) {
+                m_exclusions->append(ExclusionRow{std::move(number)});
+                return true;
+            });
         m_exclusions->reloadData();
     } catch (const std::exception &e) {
         logFailure("Fill_Exclusion_Num_List", e);
@@ -714,19 +716,7 @@ void Ombrix_Main_Wnd::Replace_Row(int row, const QString &number, const QString 
 
 int Ombrix_Main_Wnd::Number_Count(const QString &number) const { return m_list->numberCount(number); }
 
-QList<int> Ombrix_Main_Wnd::Selected_Rows() const
-{
-    QList<int> rows;
-    if (!m_table->selectionModel())
-        return rows;
-    const QModelIndexList sel = m_table->selectionModel()->selectedRows();
-    for (const QModelIndex &i : sel)
-        if (i.row() >= 0 && i.row() < m_list->count())
-            rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
+QList<int> Ombrix_Main_Wnd::Selected_Rows() const { return Selected_Table_Rows(m_table); }
 
 bool Ombrix_Main_Wnd::Number_Invalid(const QString &number) const { return Check_Ph_Number_Rule(number, false) == 1; }
 

@@ -4,16 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QStringList &exclusionColumns()
-{
-    static const QStringList cols{QStringLiteral("Number")};
-    return cols;
-}
-
-} // namespace
-
 // Number_Index -----------------------------------------------------------------
 
 namespace {
@@ -144,6 +134,43 @@ void Number_Index::clear()
     m_other.clear();
 }
 
+// Removing rows ---------------------------------------------------------------
+
+namespace {
+
+// Marks the store positions of the valid view indices; false when none is.
+template <typename ToStore>
+bool markRows(const QList<int> &indices, size_t size, ToStore toStore, std::vector<char> &drop)
+{
+    drop.assign(size, 0);
+    bool any = false;
+    for (int i : indices)
+        if (i >= 0 && size_t(i) < size) {
+            drop[toStore(i)] = 1;
+            any = true;
+        }
+    return any;
+}
+
+// Moves the kept rows forward in one pass, the index in step; the new size.
+template <typename Rows>
+size_t dropMarked(Rows &rows, const std::vector<char> &drop, Number_Index &numbers)
+{
+    size_t out = 0;
+    for (size_t in = 0; in < rows.size(); ++in) {
+        if (drop[in]) {
+            numbers.remove(rows[in].Number);
+            continue;
+        }
+        if (out != in)
+            rows[out] = std::move(rows[in]);
+        ++out;
+    }
+    return out;
+}
+
+} // namespace
+
 // RecipientList ---------------------------------------------------------------
 
 RecipientList::RecipientList(QObject *parent) : QAbstractTableModel(parent) {}
@@ -185,26 +212,10 @@ void RecipientList::removeAt(QList<int> indices)
 {
     if (indices.isEmpty() || m_rows.empty())
         return;
-    std::vector<char> drop(m_rows.size(), 0);
-    bool any = false;
-    for (int i : indices)
-        if (i >= 0 && i < count()) {
-            drop[storeIndex(i)] = 1;
-            any = true;
-        }
-    if (!any)
+    std::vector<char> drop;
+    if (!markRows(indices, m_rows.size(), [this](int i) { return storeIndex(i); }, drop))
         return;
-    size_t out = 0;
-    for (size_t in = 0; in < m_rows.size(); ++in) {
-        if (drop[in]) {
-            m_numbers.remove(m_rows[in].Number);
-            continue;
-        }
-        if (out != in)
-            m_rows[out] = std::move(m_rows[in]);
-        ++out;
-    }
-    m_rows.truncate(out);
+    m_rows.truncate(dropMarked(m_rows, drop, m_numbers));
 }
 
 void RecipientList::clear()
@@ -259,12 +270,48 @@ QVariant RecipientList::headerData(int section, Qt::Orientation orientation, int
 
 // ExclusionList ---------------------------------------------------------------
 
-ExclusionList::ExclusionList(QObject *parent) : QAbstractTableModel(parent) {}
+ExclusionList::ExclusionList(QObject *parent, QString columnTitle)
+    : QAbstractTableModel(parent), m_columnTitle(std::move(columnTitle))
+{
+}
 
 void ExclusionList::append(ExclusionRow row)
 {
     m_numbers.add(row.Number);
     m_rows.push_back(std::move(row));
+}
+
+void ExclusionList::appendShown(ExclusionRow row)
+{
+    const int at = count();
+    beginInsertRows(QModelIndex(), at, at);
+    append(std::move(row));
+    endInsertRows();
+}
+
+void ExclusionList::replaceAt(int index, ExclusionRow row)
+{
+    if (index < 0 || index >= count())
+        return;
+    ExclusionRow &slot = m_rows[size_t(index)];
+    if (slot.Number != row.Number) {
+        m_numbers.remove(slot.Number);
+        m_numbers.add(row.Number);
+    }
+    slot = std::move(row);
+    emit dataChanged(this->index(index, 0), this->index(index, 0));
+}
+
+void ExclusionList::removeAt(QList<int> indices)
+{
+    if (indices.isEmpty() || m_rows.empty())
+        return;
+    std::vector<char> drop;
+    if (!markRows(indices, m_rows.size(), [](int i) { return size_t(i); }, drop))
+        return;
+    beginResetModel();
+    m_rows.resize(dropMarked(m_rows, drop, m_numbers));
+    endResetModel();
 }
 
 void ExclusionList::clear()
@@ -300,6 +347,6 @@ QVariant ExclusionList::data(const QModelIndex &index, int role) const
 QVariant ExclusionList::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == 0)
-        return exclusionColumns().at(0);
+        return m_columnTitle;
     return QAbstractTableModel::headerData(section, orientation, role);
 }

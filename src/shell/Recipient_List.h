@@ -134,21 +134,31 @@ private:
     Number_Index m_numbers;
 };
 
+// A list of numbers in file order: a main window's exclusion rows, and the
+// number table of the exclusion wizard (with its own column title).
 class ExclusionList final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit ExclusionList(QObject *parent = nullptr);
+    explicit ExclusionList(QObject *parent = nullptr, QString columnTitle = QStringLiteral("Number"));
 
     // Rows in file order.
     int count() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     const ExclusionRow &at(int index) const { return m_rows[static_cast<size_t>(index)]; }
+    // Adds a row at the end without telling the views (a batch ends with
+    // reloadData()).
     void append(ExclusionRow row);
+    // Adds one row at the end and tells the views.
+    void appendShown(ExclusionRow row);
+    // Replaces the row at index and tells the views.
+    void replaceAt(int index, ExclusionRow row);
+    // Removes the rows at the given indices (any order, duplicates ignored) in
+    // one pass; the views are reset.
+    void removeAt(QList<int> indices);
     void clear();
     void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
     void reloadData();
-
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -158,4 +168,5 @@ public:
 private:
     std::vector<ExclusionRow> m_rows;
     Number_Index m_numbers;
+    QString m_columnTitle;
 };

@@ -6,6 +6,7 @@
 #include "modem_sending/Send_Run_Model.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
+#include "records/Exclusion_Wizard.h"
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
@@ -377,4 +378,50 @@ TEST_F(SendRoadTest, TableShowsTheLastRowAfterLoadingThenTheFirstAtDispatch)
     ASSERT_EQ(window.runs(), 1);
     EXPECT_EQ(selected, (QList<int>{3, 0}));
     EXPECT_EQ(selectedRow, 0);
+}
+
+TEST_F(SendRoadTest, ExclusionListsMadeInTheWizardMarkExactlyTheirNumbers)
+{
+    Accept_Ports({"/dev/ttyUSB0"});
+    // Two lists made in the wizard; only "Office" is applied.
+    testsupport::ScriptedModal wizard("Exclusion_Wizard", [&](QDialog &d) {
+        auto &w = static_cast<Exclusion_Wizard &>(d);
+        auto make = [&](const QString &name, const QStringList &numbers) {
+            testsupport::pressButton(w, "m_addnew_btn");
+            w.m_ex_list_name_edit->setText(name);
+            testsupport::pressButton(w, "m_next_btn");
+            for (const QString &n : numbers) {
+                w.m_loadnum_edit->setText(n);
+                testsupport::pressButton(w, "m_add_num_btn");
+            }
+            ui.queueAnswer(true);
+            testsupport::pressButton(w, "m_finish_btn");
+        };
+        make("Office", {"200", "+44 400"});
+        make("Family", {"300"});
+        w.m_exclusion_list->selectRow(0);
+        testsupport::pressButton(w, "m_addlist_btn");
+        ui.queueAnswer(true);
+        testsupport::pressButton(w, "m_saveapplied_btn");
+        testsupport::pressButton(w, "m_cancel_btn");
+    });
+    gsm()._View_Exclusion_btn->click();
+    ASSERT_EQ(wizard.runs(), 1);
+    Add_Rows({"100", "200", "300", "+44400", "44400"});
+    gsm()._Exclusion_Chk->setChecked(true);
+    auto window = Run_To_End();
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window->runs(), 1);
+    QHash<QString, QString> status;
+    for (const SendRunRow &r : SMS_Sending_var->List_data_Object())
+        status[r.Number] = r.Status;
+    EXPECT_EQ(status.value("200"), "Excluded.");
+    EXPECT_EQ(status.value("+44400"), "Excluded.");
+    for (const char *sent : {"100", "300", "44400"})
+        EXPECT_EQ(status.value(sent), "Message sent successfully.") << sent;
+    QStringList sentNumbers;
+    for (auto &e : slotEngines)
+        sentNumbers += e->sent();
+    sentNumbers.sort();
+    EXPECT_EQ(sentNumbers, (QStringList{"100", "300", "44400"}));
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
@@ -105,6 +106,36 @@ TEST(UiPlatform, RunOnMainThreadWithoutWaitReturnsBeforeItRuns)
     worker.join();
     EXPECT_EQ(ran.load(), 0);
     processUntil([&] { return ran.load() == 1; });
+}
+
+TEST(UiPlatform, CallsQueuedWhileTheMainThreadServesWaitForItsNextTurn)
+{
+    // A worker that queues the next call as soon as one has run (two in
+    // flight, as the file loaders do) must not keep the event loop from
+    // turning: a timer of the main thread fires long before the last call.
+    constexpr int kCalls = 300;
+    std::atomic<int> served{0};
+    QSemaphore inFlight(2);
+    std::thread worker([&] {
+        for (int i = 0; i < kCalls; ++i) {
+            inFlight.acquire();
+            platform::runOnMainThread(
+                [&] {
+                    ++served;
+                    inFlight.release();
+                    // Long enough for the worker to queue the next call meanwhile.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                },
+                false);
+        }
+    });
+    int servedWhenFired = -1;
+    processUntil([&] { return served.load() >= 1; });
+    QTimer::singleShot(1, [&] { servedWhenFired = served.load(); });
+    processUntil([&] { return served.load() == kCalls && servedWhenFired >= 0; });
+    worker.join();
+    EXPECT_GE(servedWhenFired, 0);
+    EXPECT_LT(servedWhenFired, kCalls / 2);
 }
 
 TEST(UiPlatform, ScriptedDialogSetsFieldsAndPressesButtons)
