@@ -80,6 +80,9 @@ const QString kImportedNothing =
 
 constexpr int kNumberCap = 20;
 constexpr int kNameCap = 50;
+// The lists and numbers take the window's height; the name screen's spacer
+// only what they leave.
+constexpr int kPaneStretch = 1000;
 // How long the opener waits for the name files at most (real time).
 constexpr int kNamesWaitMs = 10000;
 
@@ -279,7 +282,7 @@ void Exclusion_Wizard::Build_Window()
     lists->addWidget(m_exclusion_list, 1);
     lists->addLayout(moves);
     lists->addWidget(m_applied_axclusion_list, 1);
-    root->addWidget(m_listsPane, 1);
+    root->addWidget(m_listsPane, kPaneStretch);
     auto *listButtons = new QHBoxLayout;
     m_addnew_btn = button(QStringLiteral("m_addnew_btn"), tr("Add New"), this);
     m_update_btn = button(QStringLiteral("m_update_btn"), tr("Update"), this);
@@ -348,7 +351,9 @@ void Exclusion_Wizard::Build_Window()
     numberButtons->addWidget(m_export_num_btn);
     numbers->addLayout(numberButtons, 4, 0, 1, 4);
     numbers->setRowStretch(3, 1);
-    root->addWidget(m_final_screen_box, 1);
+    root->addWidget(m_final_screen_box, kPaneStretch);
+    // The name screen has no pane: its controls stay at the top.
+    root->addStretch(1);
 
     // The steps.
     auto *steps = new QHBoxLayout;
