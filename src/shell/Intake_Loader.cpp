@@ -18,6 +18,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -58,7 +59,11 @@ void batchThread(std::shared_ptr<Batch_State> state)
                 [state, values = std::move(batch)] {
                     if (state->load.batch)
                         state->load.batch(values);
-                    state->inFlight.release();
+                    // The slot comes back through a timer: a worker faster
+                    // than the batches it hands over would otherwise keep
+                    // events queued without a break, and the window's timers
+                    // (the busy animation among them) would not run.
+                    QTimer::singleShot(1, QCoreApplication::instance(), [state] { state->inFlight.release(); });
                 },
                 false);
             batch = QStringList();
