@@ -1,5 +1,8 @@
 #include "modem_devices/Devices_Ui.h"
 
+#include "modem_devices/Record_Table_Model.h"
+#include "platform/TableColumns.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -97,8 +100,13 @@ void Setup_Record_Table(QTableView *view, QAbstractItemModel *model, bool single
         view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Identical modems differ only in their IMEI: it is never cut.
+    QList<int> numbers;
+    if (auto *records = qobject_cast<Record_Table_Model *>(model))
+        for (int c = 0; c < records->columnCount(); ++c)
+            if (records->keyOf(c) == QLatin1String("IMEI"))
+                numbers << c;
+    platform::keepColumnsWhole(view, numbers);
 }
 
 void Reselect_Row(QTableView *view, int row, bool &inSelectionChange)

@@ -4,6 +4,7 @@
 #include "modem_sending/Send_Engine.h"
 #include "modem_sending/Send_Run_Model.h"
 #include "platform/Clock.h"
+#include "platform/TableColumns.h"
 #include "records/Export_Dialogs.h"
 #include "shell/Engine_Table.h"
 #include "shell/Exit_Work.h"
@@ -183,10 +184,6 @@ Send_Run_Options SMS_Sending::Snapshot_Options() const
     o.flash = w->_Msg_TypeComboBox->currentText() == QLatin1String("Notification");
     o.save_sent_items = Ombrix_Main_Wnd::Is_On(w->_Save_Sent_Item_Chk);
     o.save_templates = Ombrix_Main_Wnd::Is_On(w->_Save_Templates_Chk);
-    {
-        std::lock_guard<std::mutex> lk(port_det_mutex);
-        o.sel_port_bsd_str = sel_port_bsd_str;
-    }
     for (int i = 0; i < w->_cb_ports_ComboBox_Sending->count(); ++i)
         o.sending_ports << w->_cb_ports_ComboBox_Sending->itemText(i);
     o.sending_choice = w->_cb_ports_ComboBox_Sending->currentText();
@@ -199,6 +196,22 @@ Send_Run_Options SMS_Sending::Snapshot_Options() const
     o.sent_item_path = Sent_Item_Path;
     o.templates_path = Templates_Path;
     return o;
+}
+
+void SMS_Sending::Size_Run_Columns(const Send_Run_Options &o)
+{
+    // Widths from the texts the run will show, not measured over its rows:
+    // a run of a million rows opens as fast as one of ten.
+    QStringList messages;
+    for (int i = 0; i < o.recipients.size() && i < 200; ++i)
+        messages << o.recipients.at(i).second.section(QLatin1Char('\n'), 0, 0).left(40);
+    QStringList ports, statuses{QStringLiteral("Wait to dispatch..."), QStringLiteral("Stopped")};
+    for (const QString &p : o.sending_ports)
+        if (p != QLatin1String("All Device")) {
+            ports << p;
+            statuses << QStringLiteral("Sending (%1)").arg(p) << QStringLiteral("Done (%1)").arg(p);
+        }
+    platform::sizeColumnsToTexts(List_View, {{platform::longestNumberText()}, messages, ports, statuses});
 }
 
 void SMS_Sending::Wait_For_Threads()
@@ -221,6 +234,7 @@ void SMS_Sending::Open_SMS_Sending_Dialog()
             m_run.reset();
         }
         Send_Run_Options options = Snapshot_Options();
+        Size_Run_Columns(options);
         if (options.save_sent_items || options.save_templates)
             Check_Path_And_Create_Files();
 
@@ -278,7 +292,7 @@ void SMS_Sending::Refresh()
     _current_send_msg->setText(v.count_text);
     _current_send_msg->setVisible(v.count_visible);
     _pause_timer->setText(v.pause_text);
-    m_SMS_Prg_1->setRange(0, std::max(v.bar1_max, v.phase == Send_Phase::Finished ? v.row_count : 0));
+    m_SMS_Prg_1->setRange(0, v.bar1_max);
     m_SMS_Prg_1->setValue(v.bar1_value);
     m_SMS_Prg_2->setRange(0, 100);
     m_SMS_Prg_2->setValue(v.bar2_value);

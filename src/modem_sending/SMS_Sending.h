@@ -73,6 +73,8 @@ public:
 
 private:
     Send_Run_Options Snapshot_Options() const;
+    // Column widths for the run's numbers, messages, ports and statuses.
+    void Size_Run_Columns(const Send_Run_Options &options);
     void Refresh();
     void Wait_For_Threads();
 

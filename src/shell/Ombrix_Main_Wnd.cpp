@@ -1,6 +1,7 @@
 #include "shell/Ombrix_Main_Wnd.h"
 
 #include "platform/MainThread.h"
+#include "platform/TableColumns.h"
 #include "records/Exclusion_Files.h"
 #include "shell/Globals.h"
 #include "shell/List_Count_Label.h"
@@ -371,6 +372,8 @@ void Ombrix_Main_Wnd::Load_Common_Controls()
     Style_Link_Button(support_email_link, QStringLiteral("blue"), 11);
     // A4: bold 12-point headers on the recipient table.
     Style_Table_Header(m_table);
+    // Every admitted number shows whole; the message takes the rest.
+    platform::sizeColumnsToTexts(m_table, {{platform::longestNumberText()}});
     // A5: the lists exist (made with the table); start empty.
     m_list->clear();
     m_exclusions->clear();

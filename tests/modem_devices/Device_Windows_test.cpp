@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -701,4 +702,35 @@ TEST_F(DeviceWindows, ReturnInAFieldPressesNoButton)
         std::lock_guard<std::mutex> lock(port_det_mutex);
         port_det_str_array.clear();
     }
+}
+
+// Identical modems differ in their IMEI: the device list shows it whole,
+// with every other column and title, and asks the window for the room.
+TEST_F(DeviceWindows, PortTableShowsEveryColumnWhole)
+{
+    GSM_Device_List_Wnd w;
+    for (int i = 0; i < 3; ++i) {
+        auto r = Full_Record(QStringLiteral("/dev/ttyUSB1%1").arg(i), QStringLiteral("QUALCOMM INCORPORATED"),
+                             QStringLiteral("E1550"));
+        Add_Row(w, r);
+    }
+    w.show();
+    for (const QSize size : {QSize(1000, 640), QSize(600, 400)}) {
+        w.resize(size);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QHeaderView *h = w.idPortList->horizontalHeader();
+        const QFontMetrics fm = w.idPortList->fontMetrics();
+        for (int c = 0; c < h->count(); ++c) {
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << "title of column " << c;
+            if (c > 0) {
+                EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(w.idPortList->model()->index(0, c).data().toString()))
+                    << "column " << c;
+            }
+        }
+        EXPECT_GE(h->sectionSize(h->count() - 1), fm.horizontalAdvance(QStringLiteral("+00000000000000000000")));
+        EXPECT_LE(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1),
+                  w.idPortList->viewport()->width());
+    }
+    w.hide();
 }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -424,4 +425,44 @@ TEST_F(SendRoadTest, ExclusionListsMadeInTheWizardMarkExactlyTheirNumbers)
         sentNumbers += e->sent();
     sentNumbers.sort();
     EXPECT_EQ(sentNumbers, (QStringList{"100", "300", "44400"}));
+}
+
+// The run table's columns show their numbers, ports and statuses whole, at
+// the window's normal size and after it was resized; the last one stretches.
+TEST_F(SendRoadTest, RunColumnsShowTheirTextsWhole)
+{
+    Accept_Ports({"/dev/ttyUSB10", "/dev/ttyUSB11"});
+    Add_Rows({"+44770090012345678901", "+447700900124"});
+    bool checked = false;
+    testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
+        auto &w = static_cast<SMS_Sending &>(d);
+        EXPECT_TRUE(testsupport::serveEventsUntil([&w] {
+            return !w.Current_Run()->Closing_Message().isEmpty() && w.Current_Run()->Threads_Done();
+        })) << "the run ended";
+        QHeaderView *h = w.List_View->horizontalHeader();
+        const QFontMetrics fm = w.List_View->fontMetrics();
+        const auto column = [&](const char *title) { return Send_Run_Model::Column_Identifiers().indexOf(title); };
+        const auto fits = [&](const char *title, const QString &text) {
+            const int c = column(title);
+            EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(text)) << title << " " << text.toStdString();
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << title << " (its title)";
+        };
+        for (const QSize size : {w.size(), QSize(1500, 700), QSize(700, 500)}) {
+            w.resize(size);
+            QCoreApplication::processEvents();
+            fits("Number", "+00000000000000000000");
+            fits("Use Port", "/dev/ttyUSB11");
+            fits("Current Status", "Sending (/dev/ttyUSB11)");
+            fits("Current Status", "Wait to dispatch...");
+        }
+        w.resize(1500, 700);
+        QCoreApplication::processEvents();
+        const int last = h->count() - 1;
+        EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), w.List_View->viewport()->width());
+        checked = true;
+        testsupport::pressButton(w, "_close_btn");
+    });
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window.runs(), 1);
+    EXPECT_TRUE(checked);
 }

@@ -404,6 +404,23 @@ TEST_F(MainWindowsTest, AfterThePleaseWaitSheetTheWindowAndItsControlHaveTheKeyb
     }
 }
 
+TEST_F(MainWindowsTest, TheNumberColumnShowsTheLongestNumberAtAnySize)
+{
+    for (Ombrix_Main_Wnd *w : {static_cast<Ombrix_Main_Wnd *>(&gsm()), static_cast<Ombrix_Main_Wnd *>(&android())}) {
+        w->show();
+        QHeaderView *h = w->idTableView()->horizontalHeader();
+        const int need = w->idTableView()->fontMetrics().horizontalAdvance(QStringLiteral("+00000000000000000000"));
+        for (const QSize size : {QSize(1000, 640), QSize(1600, 1000), QSize(800, 600)}) {
+            w->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_GE(h->sectionSize(0), need) << size.width();
+            EXPECT_GE(h->sectionSize(0), h->sectionSizeHint(0)) << "its bold title";
+            // The message takes the rest.
+            EXPECT_EQ(h->sectionViewportPosition(1) + h->sectionSize(1), w->idTableView()->viewport()->width());
+        }
+    }
+}
+
 TEST_F(MainWindowsTest, AndroidModeRadios)
 {
     OmbrixAppDelegate &d = android();

@@ -1,0 +1,29 @@
+#pragma once
+// Column widths of the tables: a column is as wide as the texts it shows
+// (its title included), so that a phone number, a device path or a status is
+// never cut; the last column takes what is left of the table's width.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+
+namespace platform {
+
+// The longest phone number a list admits: a plus and 20 digits.
+QString longestNumberText();
+
+// The width column `column` of the view needs to show each text whole.
+int columnWidthFor(const QTableView *view, int column, const QStringList &texts);
+
+// Gives every column but the last the width for its texts (the user may
+// still drag it); the last one stretches over the rest.
+void sizeColumnsToTexts(QTableView *view, const QList<QStringList> &textsPerColumn);
+
+// For small tables whose rows come and go (the modem tables): every column is
+// sized to its contents, `numberColumns` at least to longestNumberText(), the
+// last one stretches, and the view asks its layout for the width all of its
+// columns need, kept up to date as the contents change.
+void keepColumnsWhole(QTableView *view, const QList<int> &numberColumns = {});
+
+} // namespace platform
