@@ -2,7 +2,11 @@
 
 #include "platform/Log.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLineEdit>
+#include <QStyle>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -36,11 +40,46 @@ ModalScript scriptFor(const QDialog &dialog)
     return {};
 }
 
+// What a title bar needs beside its text: the window's icon and its three
+// buttons, as common window managers draw them.
+constexpr int kTitleBarRoom = 160;
+
 } // namespace
+
+void fitTexts(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+        if (field->placeholderText().isEmpty())
+            continue;
+        const QMargins m = field->textMargins();
+        const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const int need = field->fontMetrics().horizontalAdvance(field->placeholderText()) + m.left() + m.right() + frame + 12;
+        if (field->minimumWidth() < need)
+            field->setMinimumWidth(need);
+    }
+    if (!window->isWindow() || window->windowTitle().isEmpty() || (window->windowFlags() & Qt::FramelessWindowHint))
+        return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    // Only where the title asks more than the contents: a minimum set here
+    // stops the layout from widening the window later.
+    if (title > window->minimumSizeHint().width() && window->minimumWidth() < title)
+        window->setMinimumWidth(title);
+}
 
 ModalDialog::ModalDialog(QWidget *parent) : QDialog(parent) {}
 
 void ModalDialog::cancelPath() { done(m_cancelCode); }
+
+void ModalDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        fitTexts(this);
+    QDialog::setVisible(visible);
+}
 
 void ModalDialog::reject() { cancelPath(); }
 

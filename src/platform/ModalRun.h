@@ -24,10 +24,16 @@ public:
     virtual void cancelPath();
 
     void reject() override; // Esc, close button, QDialog::reject()
+    void setVisible(bool visible) override; // fitTexts before showing
 
 private:
     int m_cancelCode = 0;
 };
+
+// Widens a window so that its title fits its title bar, and every field so
+// that its placeholder shows whole, at the current fonts. Dialogs do it each
+// time they are shown.
+void fitTexts(QWidget *window);
 
 // Runs the dialog application-modal and returns its end code (the value given
 // to done()). When a test installed a script for the dialog's class, the script

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -170,6 +171,37 @@ TEST_F(MainWindowsTest, EveryLinkOpensItsTargetAndThereIsOneSupportAddress)
     // Both main windows, the chooser, the contact box, the connection steps
     // and the device list.
     EXPECT_GE(links, 11);
+}
+
+// Every window's title fits its title bar and every field shows its
+// placeholder whole, at the default font.
+TEST_F(MainWindowsTest, EveryTitleAndPlaceholderFits)
+{
+    const auto later = makeLaterWindows();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title bar also holds the window's icon and three buttons.
+    constexpr int kButtons = 100;
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->isWindow() && qobject_cast<QDialog *>(w) && !w->windowTitle().isEmpty()
+            && !(w->windowFlags() & Qt::FramelessWindowHint))
+            windows << w;
+    ASSERT_GE(windows.size(), 10);
+    for (QWidget *w : windows) {
+        w->show();
+        QCoreApplication::processEvents();
+        const QString name = w->metaObject()->className();
+        EXPECT_GE(w->width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + kButtons)
+            << name.toStdString() << ": \"" << w->windowTitle().toStdString() << "\"";
+        for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+            if (!e->placeholderText().isEmpty() && e->isVisibleTo(w)) {
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->placeholderText()) + 8)
+                    << name.toStdString() << ": \"" << e->placeholderText().toStdString() << "\"";
+            }
+        }
+        w->hide();
+    }
 }
 
 TEST(HelpText, OnlyTheQuotedTextsCountAndCommentsAreSkipped)
