@@ -231,7 +231,7 @@ void Send_Run::Load_Thread()
             row.Number = number;
             row.Message = m_opt.recipients.at(i).second;
             if (excluded || (m_opt.skip_duplicates && dup)) {
-                row.Use_Port = m_opt.sel_port_bsd_str;
+                // No port handles a row marked here: its "Use Port" stays empty.
                 row.Status = excluded ? QStringLiteral("Excluded.") : QStringLiteral("Skipped.");
                 row.Use_Status = QStringLiteral("Done");
                 row.Current_Status = QStringLiteral("Done");
@@ -937,8 +937,10 @@ Send_Run_View Send_Run::View() const
     v.inserted = m_inserted;
     v.count_text = Count_Text(m_count_n, m_count_total);
     v.count_visible = m_count_visible;
-    v.bar1_max = m_list_count;
-    v.bar1_value = m_phase == Send_Phase::Finished ? v.row_count : m_count_n;
+    // The bar shows what the count text says, also after a stop (the rows
+    // marked stopped count as finished without moving either).
+    v.bar1_max = m_count_total > 0 ? m_count_total : m_list_count;
+    v.bar1_value = m_count_n;
     v.bar2_value = m_bar2;
     v.bar2_visible = m_bar2_visible;
     v.pause_text = m_pause_text;

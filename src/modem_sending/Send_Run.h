@@ -57,7 +57,6 @@ struct Send_Run_Options {
     bool flash = false;
     bool save_sent_items = false;
     bool save_templates = false;
-    QString sel_port_bsd_str;
     QStringList sending_ports; // the items of the sending-port list
     QString sending_choice;    // its current value ("All Device" or one path)
     QHash<QString, Send_Run_Port_Settings> port_settings;

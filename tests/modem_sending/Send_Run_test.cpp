@@ -49,7 +49,6 @@ protected:
         Pause_Timer_Running = 0;
         for (int i = 0; i < 32; ++i)
             engines.push_back(std::make_unique<Stand_In_Engine>());
-        opt.sel_port_bsd_str = "/dev/ttyUSB9";
     }
     ~SendRunTest() override
     {
@@ -179,7 +178,6 @@ TEST_F(SendRunTest, LoadingMarksTable)
         Stop_SMS_Sending_Now = 0;
         engines[0] = std::make_unique<Stand_In_Engine>();
         opt = {};
-        opt.sel_port_bsd_str = "/dev/ttyUSB9";
         opt.skip_duplicates = c.skip;
         opt.exclusion = c.exclusion;
         opt.exclusion_numbers = {"333"};
@@ -190,7 +188,7 @@ TEST_F(SendRunTest, LoadingMarksTable)
         EXPECT_EQ(engines[0]->sent().size(), c.sends) << c.name;
         for (const auto &r : run->Rows()) {
             if (r.Status == "Skipped." || r.Status == "Excluded.") {
-                EXPECT_EQ(r.Use_Port, "/dev/ttyUSB9") << c.name;
+                EXPECT_EQ(r.Use_Port, "") << c.name; // no port handled it
                 EXPECT_EQ(r.Current_Status, "Done") << c.name;
             } else {
                 EXPECT_EQ(r.Current_Status, "Done (/dev/ttyUSB0)") << c.name;
@@ -366,6 +364,11 @@ TEST_F(SendRunTest, StopAnsweredNoThenYes)
     EXPECT_EQ(sent, engines[0]->sent().size()) << "no row is sent after the stop is seen";
     EXPECT_EQ(statuses.count("Stopped.") + sent, 50);
     EXPECT_GT(statuses.count("Stopped."), 0);
+    // The count text and the bar agree: the rows sent, not the rows marked.
+    const Send_Run_View v = run->View();
+    EXPECT_EQ(v.count_text, Count_Text(sent, 50));
+    EXPECT_EQ(v.bar1_max, 50);
+    EXPECT_EQ(v.bar1_value, sent);
     EXPECT_TRUE(run->CancelPressed()) << "Close in the finished phase closes without a question";
     EXPECT_EQ(obs.Questions().size(), 2);
 }
