@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDir>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -27,6 +29,10 @@ QString Blank_Record_Separators(QString field)
 }
 
 QString Banner_Equals_Line() { return QString(76, QLatin1Char('=')); }
+
+// The mark in the name of a rewrite's temporary copy, so a later start can
+// tell a copy left by a killed process from anything else in the folder.
+const QString kRewriteMark = QStringLiteral(".ombrix-rewrite-");
 
 bool Write_All(int fd, const char *data, qsizetype size)
 {
@@ -190,24 +196,58 @@ QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android)
 bool Replace_File_Contents(const QString &path, const QByteArray &bytes)
 {
     QFile old(path);
-    const bool existed = old.exists();
-    if (existed && old.open(QIODevice::ReadOnly)) {
+    if (old.exists() && old.open(QIODevice::ReadOnly)) {
         if (old.size() == bytes.size() && old.readAll() == bytes)
             return true;
         old.close();
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // A link stays a link: its target is rewritten.
+    QFileInfo target(path);
+    if (target.isSymLink())
+        target = QFileInfo(target.symLinkTarget());
+    if (target.isDir())
         return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    // mkstemp makes the copy 0600 before it holds a byte; it takes the real
+    // name only once it is complete, so the replaced file is 0600 too.
+    QByteArray tmp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + kRewriteMark
+                                       + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    const bool written = Write_All(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed
+        || ::rename(tmp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        ::unlink(tmp.constData());
         return false;
     }
-    if (!out.commit())
-        return false;
-    if (!existed)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+int Remove_Stale_Rewrite_Copies(const QString &folder)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + kRewriteMark + QStringLiteral("*")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        // ".<file>.ombrix-rewrite-<pid>-XXXXXX"
+        const QString tail = name.mid(name.lastIndexOf(kRewriteMark) + kRewriteMark.size());
+        const QStringList parts = tail.split(QLatin1Char('-'));
+        bool ok = false;
+        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&ok) : 0;
+        if (!ok || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+            continue;
+        const QByteArray file = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        // A copy whose process still runs is still being written.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool Rewrite_Sent_Items_File(const QString &path, const QList<SentItemRow> &rows, bool android)

@@ -56,10 +56,14 @@ QString Make_Template_Text(const QString &text);
 QStringList Parse_Templates(const QString &text);
 bool Rewrite_Templates_File(const QString &path, const QStringList &templates);
 
-// Writes bytes whole to path through a temporary file in the same folder,
-// renamed over the old file; nothing is written when the bytes are already
-// there. New files get 0600.
+// Writes bytes whole to path through a temporary file in the same folder
+// (0600 from its creation, named ".<file>.ombrix-rewrite-<pid>-XXXXXX"),
+// renamed over the old file, which is then 0600 too; nothing is written when
+// the bytes are already there.
 bool Replace_File_Contents(const QString &path, const QByteArray &bytes);
+// Removes the temporary copies that rewrites of killed processes left in the
+// folder (this user's, their process gone). Returns how many went.
+int Remove_Stale_Rewrite_Copies(const QString &folder);
 
 // The senders' view of the templates file: loaded once, then kept in step
 // with every append, so the duplicate test needs no reread per row.

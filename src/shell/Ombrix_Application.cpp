@@ -1,6 +1,8 @@
 #include "shell/Ombrix_Application.h"
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "records/Record_Files.h"
+#include "shell/Globals.h"
 #include "shell/List_Dialog_Target.h"
 #include "shell/Mobile_Sel_Wnd.h"
 
@@ -8,8 +10,11 @@ bool Ombrix_Application::start()
 {
     if (!delegate.awakeFromNib())
         return false;
-    // What a killed copy of the application left in the temporary folder.
+    // What a killed copy of the application left behind: spreadsheet work
+    // folders, and half-done rewrites of the data files.
     SpreadsheetWriter::Remove_Stale_Work_Folders();
+    Remove_Stale_Rewrite_Copies(Ombrix_Data_Folder_Path);
+    Remove_Stale_Rewrite_Copies(Exclusion_Folder_Path);
     gsmWindow.awakeFromNib();
     modemDevices.Bind(gsmWindow);
     exclusionWizard.awakeFromNib();

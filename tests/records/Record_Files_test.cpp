@@ -1,8 +1,11 @@
 #include "records/Record_Files.h"
 #include "support/TempDataFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -116,6 +119,50 @@ TEST(SentItemRewrite, ReplacesByRenameOnlyWhenChanged)
     ASSERT_EQ(android.size(), 2);
     EXPECT_EQ(android[0].Status, "");
     EXPECT_FALSE(Rewrite_Sent_Items_File(tmp.root() + "/no/such/dir/f", rows, false));
+}
+
+// A rewrite leaves the file private (0600) whatever its mode was, and
+// nothing of its temporary copy; the copies a killed process left are
+// recognised by their name and removed, nothing else.
+TEST(SentItemRewrite, ReplacedFileIsPrivateAndStaleCopiesGo)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/SentItem.QOVA";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\n");
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    ASSERT_TRUE(Rewrite_Sent_Items_File(path, {{"1", "a", "d", "s"}}, false));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600);
+    const QString templates = tmp.root() + "/Templates.QOVA";
+    ASSERT_TRUE(Rewrite_Templates_File(templates, {"one"}));
+    ASSERT_EQ(::stat(QFile::encodeName(templates).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600) << "a new file too";
+    EXPECT_EQ(QDir(tmp.root()).entryList(QDir::Files | QDir::Hidden), (QStringList{"SentItem.QOVA", "Templates.QOVA"}));
+
+    // Copies of a killed rewrite (the process gone), of this one, and files
+    // that are not ours.
+    QProcess gone;
+    gone.start("/bin/true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const QString dead = QString::number(gone.processId());
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString stale = tmp.writeFile(".SentItem.QOVA.ombrix-rewrite-" + dead + "-Ab12Cd", QByteArray(4096, 'x'));
+    const QStringList kept{
+        tmp.writeFile(".Templates.QOVA.ombrix-rewrite-" + QString::number(QCoreApplication::applicationPid()) + "-zzzzzz", "x"),
+        tmp.writeFile(".SentItem.QOVA.ombrix-rewrite-1-yyyyyy", "x"), // a process that runs
+        tmp.writeFile(".SentItem.QOVA.x", "x"),
+        tmp.writeFile("notes.ombrix-rewrite-" + dead + "-aaaaaa", "x"),
+    };
+    EXPECT_EQ(Remove_Stale_Rewrite_Copies(tmp.root()), 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString &k : kept)
+        EXPECT_TRUE(QFileInfo::exists(k)) << k.toStdString();
+    EXPECT_EQ(TempDataFolder::readFile(path), Sent_Items_File_Bytes({{"1", "a", "d", "s"}}, false));
 }
 
 TEST(Templates, LoaderRules)
