@@ -80,6 +80,48 @@ void Check_Path_And_Create_Files()
     createEmptyFileIfMissing(Exclusion_Index_Path);
 }
 
+QString Data_Folder_Problem()
+{
+    const QString data = Ombrix_Data_Folder_Path;
+    if (data.isEmpty())
+        return QString();
+    const auto usable = [](const QFileInfo &fi) { return fi.isDir() && fi.isWritable() && fi.isExecutable(); };
+    const auto problem = [](const QString &path, const QString &why) {
+        return QStringLiteral("The data folder cannot be used:\n%1\n%2\n\nSent items, templates and exclusion lists "
+                              "cannot be saved until this is put right.")
+            .arg(path, why);
+    };
+    const auto why = [](const QFileInfo &fi) {
+        if (fi.isSymLink() && !fi.exists())
+            return QStringLiteral("It is a link to a place that does not exist.");
+        if (fi.exists() && !fi.isDir())
+            return QStringLiteral("It is a file, not a folder.");
+        if (fi.isDir() && !(fi.isWritable() && fi.isExecutable()))
+            return QStringLiteral("You may not write in it.");
+        return QString();
+    };
+    QFileInfo fi(data);
+    if (!usable(fi)) {
+        // Name the first path on the way that is in the way.
+        for (QString p = data; !p.isEmpty(); p = QFileInfo(p).path()) {
+            const QFileInfo step(p);
+            if (const QString reason = why(step); !reason.isEmpty())
+                return problem(p, reason);
+            if (step.exists() || QFileInfo(p).path() == p)
+                break;
+        }
+        return problem(data, QStringLiteral("It could not be created."));
+    }
+    for (const QString &file : {Sent_Item_Path, Sent_Item_Path_Android, Templates_Path, Applied_Exclusion_Path})
+        if (!QFileInfo(file).isFile() || !QFileInfo(file).isWritable())
+            return problem(file, QStringLiteral("It is missing or may not be written."));
+    if (!usable(QFileInfo(Exclusion_Folder_Path)))
+        return problem(Exclusion_Folder_Path, why(QFileInfo(Exclusion_Folder_Path)).isEmpty()
+                                                  ? QStringLiteral("It could not be created.")
+                                                  : why(QFileInfo(Exclusion_Folder_Path)));
+    return QString();
+}
+
 void Empty_Troubleshoot_File()
 {
     std::lock_guard<std::mutex> lock(g_troubleshootMutex);

@@ -127,6 +127,12 @@ bool OmbrixAppDelegate::awakeFromNib()
     Create_Folder(Created_Resource_Path);
     _Msg_TypeComboBox->setCurrentIndex(1);
     Check_Path_And_Create_Files();
+    // Records written to a folder that cannot take them would be lost
+    // without a word.
+    if (const QString problem = Data_Folder_Problem(); !problem.isEmpty()) {
+        Show_NSLog_Message(QString(problem).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        Show_MessageBox(problem);
+    }
     Empty_Troubleshoot_File();
     send_modls_wnd = Send_Modeless::defaultInstance();
     single_shot_send_modls_wnd = Single_Shot_Modeless::defaultInstance();

@@ -31,6 +31,9 @@ void Set_Data_Paths();
 // Creates what is missing of the data folder (0700) and its empty files
 // (0600); an existing file is never changed. Safe from any thread.
 void Check_Path_And_Create_Files();
+// Why the data folder cannot hold the records ("" when it can): which path
+// is in the way and what is wrong with it. Checked after the files were made.
+QString Data_Folder_Problem();
 // Empties the troubleshooting log (created when missing): at start-up only.
 void Empty_Troubleshoot_File();
 // Appends UTF-8 text to the troubleshooting log; nothing when it cannot be

@@ -1,4 +1,5 @@
 // Start-up, the data folder and the exit question.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,8 +17,12 @@
 #include "shell/Exit_Work.h"
 #include "shell/Shared_Functions.h"
 #include "Main_Windows_Fixture.h"
+#include "support/LogCapture.h"
 
+#include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +109,56 @@ TEST(StartUp, AFileNamedLikeTheDataFolderIsLeftAlone)
         EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/SentItem.QOVA")));
     }
     gsm_and_none = 0;
+}
+
+// A data folder that cannot take the records is named at start-up, with
+// what is wrong, and logged; the application runs on.
+TEST(StartUp, AnUnusableDataFolderIsToldWithItsPathAndReason)
+{
+    struct Case {
+        const char *name;
+        std::function<QString(const testsupport::TempDataFolder &)> make; // returns the path in the way
+        const char *reason;
+    } cases[] = {
+        {"support folder a dangling link",
+         [](const testsupport::TempDataFolder &t) {
+             QFile::link(t.root() + QStringLiteral("/gone"), t.appSupport());
+             return t.appSupport();
+         },
+         "It is a link to a place that does not exist."},
+        {"support folder a file",
+         [](const testsupport::TempDataFolder &t) { return t.writeFile(QStringLiteral("support"), "x"); },
+         "It is a file, not a folder."},
+        {"data folder a file",
+         [](const testsupport::TempDataFolder &t) { return t.writeFile(QStringLiteral("support/OMBRIX_DATA"), "x"); },
+         "It is a file, not a folder."},
+        {"support folder not writable",
+         [](const testsupport::TempDataFolder &t) {
+             QDir().mkpath(t.appSupport());
+             ::chmod(QFile::encodeName(t.appSupport()).constData(), 0500);
+             return t.appSupport();
+         },
+         "You may not write in it."},
+    };
+    for (const Case &c : cases) {
+        if (std::string(c.name) == "support folder not writable" && ::geteuid() == 0)
+            continue; // root writes anyway: nothing to tell
+        testsupport::TempDataFolder tmp;
+        testsupport::ScriptedUi ui;
+        testsupport::LogCapture log;
+        const QString inTheWay = c.make(tmp);
+        {
+            Ombrix_Application app;
+            ASSERT_TRUE(app.start()) << c.name;
+            ASSERT_EQ(ui.informations().size(), 1) << c.name;
+            const QString box = ui.informations().first();
+            EXPECT_TRUE(box.contains(QStringLiteral("The data folder cannot be used:\n") + inTheWay + "\n" + c.reason))
+                << c.name << ": " << box.toStdString();
+            EXPECT_TRUE(log.contains(inTheWay)) << c.name;
+        }
+        ::chmod(QFile::encodeName(tmp.appSupport()).constData(), 0700);
+        gsm_and_none = 0;
+    }
 }
 
 TEST(StartUp, WithoutADisplayTheApplicationEndsWithOneLine)
