@@ -129,24 +129,6 @@ Help_Support &contactBox()
     return *d;
 }
 
-// The rows of a list, oldest first, to put back after an abandoned import.
-std::vector<RecipientRow> takeRows(RecipientList *list)
-{
-    std::vector<RecipientRow> rows;
-    rows.reserve(size_t(list->count()));
-    for (int i = list->count() - 1; i >= 0; --i)
-        rows.push_back(list->at(i));
-    return rows;
-}
-
-void putBackRows(RecipientList *list, std::vector<RecipientRow> &rows)
-{
-    list->clear();
-    for (RecipientRow &r : rows)
-        list->addAtTop(std::move(r));
-    rows.clear();
-}
-
 } // namespace
 
 // The common start of the three loading buttons --------------------------------------
@@ -209,10 +191,9 @@ void Ombrix_Main_Wnd::Load_Number()
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
-            std::vector<RecipientRow> saved;
+            RecipientList::Taken_Rows saved;
             if (start == Intake_Clear_First) {
-                saved = takeRows(nsListDataObject());
-                nsListDataObject()->clear();
+                saved = nsListDataObject()->takeAll();
                 Reload_Table();
                 Update_List_Count();
             }
@@ -221,7 +202,7 @@ void Ombrix_Main_Wnd::Load_Number()
                                                                                        : QStringLiteral("AND"));
             // Nothing imported after "clear the list first": the old rows come back.
             if (!saved.empty() && nsListDataObject()->isEmpty())
-                putBackRows(nsListDataObject(), saved);
+                nsListDataObject()->restore(std::move(saved));
             Reload_Table();
             Update_List_Count();
             return;
@@ -242,17 +223,16 @@ void Ombrix_Main_Wnd::Excel_Msg_Load_Btn()
             notAvailable(QStringLiteral("Creating messages from a spreadsheet"));
             return;
         }
-        std::vector<RecipientRow> saved;
+        RecipientList::Taken_Rows saved;
         if (start == Intake_Clear_First) {
-            saved = takeRows(nsListDataObject());
-            nsListDataObject()->clear();
+            saved = nsListDataObject()->takeAll();
             Reload_Table();
             Update_List_Count();
         }
         platform::runModal(*Dyn_Per_Excel_Window);
         Dyn_Per_Excel_Window->hide();
         if (!saved.empty() && nsListDataObject()->isEmpty())
-            putBackRows(nsListDataObject(), saved);
+            nsListDataObject()->restore(std::move(saved));
         Reload_Table();
         Update_List_Count();
     } catch (const std::exception &e) {
@@ -266,10 +246,9 @@ void Ombrix_Main_Wnd::Manually_Add_Btn()
         const int start = Intake_Common_Start(this);
         if (start == Intake_Stop)
             return;
-        std::vector<RecipientRow> saved;
+        RecipientList::Taken_Rows saved;
         if (start == Intake_Clear_First) {
-            saved = takeRows(nsListDataObject());
-            nsListDataObject()->clear();
+            saved = nsListDataObject()->takeAll();
             Reload_Table();
             Update_List_Count();
         }
@@ -277,18 +256,14 @@ void Ombrix_Main_Wnd::Manually_Add_Btn()
         Manually_Add_Num &dlg = manualAddDialog();
         const int code = platform::runModal(dlg);
         dlg.hide();
-        if (code != 1) {
-            // Cancelled: "clear the list first" never took effect.
-            if (!saved.empty())
-                putBackRows(nsListDataObject(), saved);
-            Reload_Table();
-            Update_List_Count();
-            return;
-        }
+        const int n = nsListDataObject()->count();
+        // Cancelled, or no number admitted: "clear the list first" does not
+        // take effect.
+        if (!saved.empty() && (code != 1 || n == 0))
+            nsListDataObject()->restore(std::move(saved));
         Reload_Table();
         Update_List_Count();
-        const int n = nsListDataObject()->count();
-        if (n == 0 || n == prev_list_item)
+        if (code == 1 && (n == 0 || n == prev_list_item))
             Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
     } catch (const std::exception &e) {
         logFailure("Manually_Add_Btn", e);

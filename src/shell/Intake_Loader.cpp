@@ -101,14 +101,15 @@ struct Load_Job {
     QPointer<Ombrix_Main_Wnd> window; // main thread only
     QString message;
     bool clearFirst = false;
-    bool cleared = false; // main thread only
+    bool cleared = false;            // main thread only
+    RecipientList::Taken_Rows saved; // the rows cleared, main thread only
 };
 
 // Main thread: "clear the list first" takes effect once the file was read.
 void clearIfAsked(Load_Job &job, Ombrix_Main_Wnd &w)
 {
     if (job.clearFirst && !job.cleared) {
-        w.nsListDataObject()->clear();
+        job.saved = w.nsListDataObject()->takeAll();
         job.cleared = true;
     }
 }
@@ -157,14 +158,16 @@ void finishLoad(Load_Job &job, bool readOk)
     try {
         if (readOk)
             clearIfAsked(job, *w);
+        const int n = w->nsListDataObject()->count();
+        // A file that brought no number leaves the list as it was.
+        if (n == 0 && !job.saved.empty())
+            w->nsListDataObject()->restore(std::move(job.saved));
+        job.saved = {};
         w->Hide_Destroy_Modeless();
-        if (!readOk) {
+        if (!readOk)
             Show_MessageBox(Load_Failure_Text());
-        } else {
-            const int n = w->nsListDataObject()->count();
-            if (n == 0 || n == w->prev_list_item)
-                Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
-        }
+        else if (n == 0 || n == w->prev_list_item)
+            Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
     } catch (const std::exception &e) {
         logFailure("Load_Num_Func", e);
     }

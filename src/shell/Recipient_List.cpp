@@ -224,6 +224,21 @@ void RecipientList::clear()
     m_numbers.clear();
 }
 
+RecipientList::Taken_Rows RecipientList::takeAll()
+{
+    Taken_Rows taken{std::move(m_rows), std::move(m_numbers)};
+    m_rows = {};
+    m_numbers = {};
+    return taken;
+}
+
+void RecipientList::restore(Taken_Rows &&taken)
+{
+    m_rows = std::move(taken.rows);
+    m_numbers = std::move(taken.numbers);
+    taken = {};
+}
+
 void RecipientList::reloadData()
 {
     beginResetModel();

@@ -112,6 +112,16 @@ public:
     // one pass.
     void removeAt(QList<int> indices);
     void clear();
+    // The rows taken out whole: the list is empty afterwards, and restore()
+    // puts them back as they were ("clear the list first" undone when what
+    // was to replace them brought nothing). No row is copied either way.
+    struct Taken_Rows {
+        Chunked_Rows<RecipientRow> rows;
+        Number_Index numbers;
+        bool empty() const { return rows.empty(); }
+    };
+    Taken_Rows takeAll();
+    void restore(Taken_Rows &&taken);
 
     // True when some row's "Number" is exactly this text.
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }

@@ -169,6 +169,16 @@ TEST_F(IntakeWindows, LoadQuestionAnswersAndClearFirstOnlyOnceRead)
     load(*gsm, "empty.txt", "", "YES");
     EXPECT_EQ(numbers(*gsm), two);
 
+    // Yes, then a file that reads but admits no number: the old rows come
+    // back (with their duplicate index), and the summary says why.
+    ui.clear();
+    load(*gsm, "letters.txt", "abc\n12a\n", "YES");
+    EXPECT_EQ(numbers(*gsm), two);
+    EXPECT_TRUE(gsm->Check_Duplicate_Number("1"));
+    EXPECT_EQ(gsm->_gsm_list_count->text(), QStringLiteral("Total Numbers : 2"));
+    ASSERT_EQ(ui.informations().size(), 1);
+    EXPECT_TRUE(ui.informations()[0].contains("No contacts have been imported")) << ui.informations()[0].toStdString();
+
     // Yes and a good file: only its rows; No: appended.
     load(*gsm, "new.txt", "7\n8\n", "YES");
     EXPECT_EQ(numbers(*gsm), (QStringList{"8", "7"}));
@@ -345,6 +355,19 @@ TEST_F(IntakeWindows, ManualAddAndEditorOnTheWindow)
         ScriptedModal q("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
         ScriptedModal m("Manually_Add_Num", [](QDialog &d) { pressButton(d, "Cancel"); });
         gsm->Manually_Add_Btn();
+    }
+    EXPECT_EQ(numbers(*gsm), QStringList{"1"});
+    {
+        // Yes, then OK with no valid number: the old rows stay too.
+        ui.clear();
+        ScriptedModal q("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
+        ScriptedModal m("Manually_Add_Num", [](QDialog &d) {
+            d.findChild<QPlainTextEdit *>("_numberEdit")->setPlainText("abc");
+            pressButton(d, "OK");
+        });
+        gsm->Manually_Add_Btn();
+        EXPECT_EQ(ui.informations().size(), 1) << "the summary";
+        ui.clear();
     }
     EXPECT_EQ(numbers(*gsm), QStringList{"1"});
     {
