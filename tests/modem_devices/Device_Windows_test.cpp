@@ -537,6 +537,9 @@ TEST_F(DeviceWindows, TestWindowWithNoPortsAnswersDeviceListEmpty)
         d.done(0);
     });
     tw.Open_Automated_SMS_Wnd();
+    // The checks above ran only if the window did.
+    EXPECT_EQ(script.runs(), 1);
+    EXPECT_EQ(Infos(ui), QStringList(3, devices_text::Device_List_Empty));
 }
 
 TEST_F(DeviceWindows, ProgressTicksMoveTheBarAndTheDot)

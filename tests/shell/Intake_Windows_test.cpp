@@ -229,28 +229,26 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
     EXPECT_EQ(openBoxRuns, 1);
 
     // The XLSX choice: the workbook (N + 1 rows, titles first; the writer
-    // stores 345 as a number cell by its own rule) when the writer
-    // wrote it, read back by openpyxl; otherwise the write error.
+    // stores 345 as a number cell by its own rule), read back by openpyxl,
+    // and the open-the-file box after it. A broken export fails here.
     const QString staged = qEnvironmentVariable("OMBRIX_BUILD_DIR") + "/share/qova-ombrix/Template.xlsx";
-    if (QFileInfo::exists(staged))
-        QFile::copy(staged, tmp.resources() + "/Template.xlsx");
+    ASSERT_TRUE(QFile::copy(staged, tmp.resources() + "/Template.xlsx")) << staged.toStdString();
     const QString xlsx = tmp.root() + "/list.xlsx";
     ui.clear();
     ui.queueSavePath(xlsx);
     gsm->Export_Btn();
     EXPECT_EQ(Export_File_Path, xlsx);
-    if (QFileInfo::exists(xlsx)) {
-        QProcess py;
-        py.start("/usr/bin/python3", {"-c", "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                            "print([[c.value for c in r] for r in ws.iter_rows()])",
-                                      xlsx});
-        ASSERT_TRUE(py.waitForFinished(60000));
-        EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
-                  QStringLiteral("[['Number', 'Message'], ['+12', 'Hi\\nthere'], [345, '']]"));
-        EXPECT_TRUE(ui.informations().isEmpty());
-    } else {
-        EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});
-    }
+    EXPECT_TRUE(ui.informations().isEmpty()) << ui.informations().value(0).toStdString();
+    EXPECT_EQ(openBoxRuns, 2);
+    ASSERT_TRUE(QFileInfo(xlsx).isFile());
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c", "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                                        "print([[c.value for c in r] for r in ws.iter_rows()])",
+                                  xlsx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+              QStringLiteral("[['Number', 'Message'], ['+12', 'Hi\\nthere'], [345, '']]"));
 
     // A failed write says so.
     ui.clear();
