@@ -14,6 +14,7 @@
 #include "support/SimModem.h"
 #include "support/TempDataFolder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
@@ -208,4 +209,81 @@ TEST_F(SendModemsTest, PortWithUnknownModeGetsNoWorker)
     EXPECT_EQ(sims[0]->sendCount(), 0);
     EXPECT_EQ(Text_Numbers(*sims[1]).size(), 3);
     EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+}
+
+namespace {
+// The data coding scheme of an SMS-SUBMIT PDU as hex text: after the service
+// centre, the first octet, the reference, the destination, the protocol id.
+QString Pdu_Dcs(const QString &hex)
+{
+    bool ok = false;
+    int i = 2 + 2 * hex.mid(0, 2).toInt(&ok, 16); // the service centre
+    i += 4;                                        // first octet, reference
+    const int digits = hex.mid(i, 2).toInt(&ok, 16);
+    i += 4 + 2 * ((digits + 1) / 2); // length, type, digits
+    i += 2;                          // protocol id
+    return hex.mid(i, 2);
+}
+} // namespace
+
+// The window's Unicode box and message type reach the wire: the PDU's coding
+// scheme, or AT+CSMP in text mode.
+TEST_F(SendModemsTest, UnicodeAndNotificationFromTheWindowReachTheModem)
+{
+    struct Case {
+        const char *mode;
+        bool unicode;
+        const char *type;
+        const char *expected; // PDU coding scheme, or the AT+CSMP line
+    } cases[] = {
+        {"PDU Mode", false, "Normal", "00"},
+        {"PDU Mode", false, "Notification", "10"},
+        {"PDU Mode", true, "Normal", "08"},
+        {"PDU Mode", true, "Notification", "18"},
+        {"Text Mode", false, "Notification", "AT+CSMP=17,255,0,16"},
+        {"Text Mode", true, "Notification", "AT+CSMP=17,255,0,24"},
+        {"Text Mode", true, "Normal", "AT+CSMP=17,255,0,8"},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.mode) + (c.unicode ? " unicode " : " gsm ") + c.type;
+        sims.clear();
+        Make_Modems(1, {c.mode});
+        gsm().nsListDataObject()->clear();
+        gsm().Create_Num_Msg_List("4915100000", QString::fromUtf8("Привет"));
+        gsm().Reload_Table();
+        gsm()._Unicode_SMS_Chk->setChecked(c.unicode);
+        gsm()._Msg_TypeComboBox->setCurrentText(QString::fromLatin1(c.type));
+        ASSERT_EQ(gsm()._Msg_TypeComboBox->currentText(), QString::fromLatin1(c.type));
+        const auto rows = Send();
+        ASSERT_EQ(rows.size(), 1u) << name;
+        EXPECT_EQ(rows[0].Status, "Message sent successfully.") << name;
+        if (QString::fromLatin1(c.mode) == "PDU Mode") {
+            ASSERT_EQ(sims[0]->bodies().size(), 1) << name;
+            EXPECT_EQ(Pdu_Dcs(sims[0]->bodies().first()), QString::fromLatin1(c.expected)) << name;
+        } else {
+            EXPECT_TRUE(sims[0]->commands().contains(QString::fromLatin1(c.expected)))
+                << name << ": " << sims[0]->commands().join(" | ").toStdString();
+        }
+    }
+}
+
+// The window's save boxes decide what the run records.
+TEST_F(SendModemsTest, SaveBoxesOfTheWindowDecideWhatIsRecorded)
+{
+    for (const bool on : {false, true}) {
+        sims.clear();
+        Make_Modems(1, {"PDU Mode"});
+        gsm().nsListDataObject()->clear();
+        gsm().Create_Num_Msg_List("4915100000", on ? "Kept message" : "Unkept message");
+        gsm().Reload_Table();
+        gsm()._Save_Sent_Item_Chk->setChecked(on);
+        gsm()._Save_Templates_Chk->setChecked(on);
+        const auto rows = Send();
+        ASSERT_EQ(rows.size(), 1u);
+        const QByteArray sent = testsupport::TempDataFolder::readFile(Sent_Item_Path);
+        const QByteArray templates = testsupport::TempDataFolder::readFile(Templates_Path);
+        EXPECT_EQ(sent.contains("\a4915100000\vKept message\a"), on) << sent.toStdString();
+        EXPECT_EQ(templates, on ? QByteArray("Kept message\n") : QByteArray()) << templates.toStdString();
+        EXPECT_FALSE(sent.contains("Unkept"));
+    }
 }
