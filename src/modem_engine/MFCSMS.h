@@ -125,6 +125,32 @@ public:
     // Status texts of sends that never reached the modem.
     static constexpr const char *kInvalidNumber = "Invalid number.";
     static constexpr const char *kInvalidSMSC = "Invalid SMSC number.";
+    // A text-mode text that no character set the modem offers carries
+    // unchanged (beyond "?" for characters without a GSM mapping).
+    static constexpr const char *kTextModeCannotSend = "Not sent: this modem cannot send these characters in text mode.";
+
+    // How a text-mode message goes: the character set to put the modem in
+    // (`command` false: keep the one it is in) and whether the message is
+    // UCS2 (coding 8) rather than GSM 7-bit.
+    struct Text_Road {
+        QString set;
+        bool ucs2 = false;
+        bool command = false;
+    };
+    // The road for a message, given the sets the modem offers (AT+CSCS=?)
+    // and the one it is in: the GSM set (else IRA) when it carries the text;
+    // "HEX" (GSM codes) or, when the Unicode option allows, "UCS2" for a
+    // text the plain set cannot carry; a text that needs UCS2 goes as UCS2 or
+    // HEX when offered. False when no offered set carries the text.
+    static bool Choose_Text_Road(const QString &message, bool unicode_sms, const QStringList &offered,
+                                 const QString &current, Text_Road &road);
+    // A text-mode body in the character set `set`: GSM alphabet bytes
+    // ("GSM"), the GSM codes or the UTF-16 units as hex ("HEX"), UTF-16
+    // units as hex ("UCS2"), ASCII ("IRA" and any other set) or Latin-1
+    // ("8859-1"). Null when the set cannot carry the text: an escape or
+    // Ctrl-Z code in "GSM", a character beyond the set's range in the plain
+    // sets. An empty text is one blank.
+    static QByteArray Encode_Text_Body(const QString &text, const QString &set, bool ucs2);
     // The longest wait for a send's final result after the fixed wait.
     static constexpr double kFinalResultSeconds = 60.0;
 
@@ -144,8 +170,6 @@ private:
     QString Query_SMSC(int fileDescriptor);
     // A string parameter of an AT command in the modem's character set.
     QString Encode_String_Parameter(const QString &text) const;
-    // A text-mode body in the modem's character set.
-    QByteArray Encode_Text_Body(const QString &text, bool ucs2) const;
 
     Modem_Discovery_Target *m_discovery = nullptr;
     int m_probe_fd = -1;

@@ -33,27 +33,24 @@ QStringList textModeParts(const QString &message, bool ucs2)
 {
     QStringList parts;
     qsizetype start = 0;
-    PDU pdu;
     while (start < message.size()) {
         qsizetype end = start;
         int septets = 0;
+        int characters = 0;
         while (end < message.size()) {
-            const QChar c = message.at(end);
+            int units = 1;
+            const char32_t c = Code_Point_At(message, end, units);
             if (ucs2) {
-                const int width =
-                    (c.isHighSurrogate() && end + 1 < message.size() && message.at(end + 1).isLowSurrogate()) ? 2 : 1;
-                if (end - start + width > 64)
+                if (end - start + units > 64)
                     break;
-                end += width;
             } else {
-                bool escape = false;
-                pdu.MapChar(c, escape);
-                const int width = escape ? 2 : 1;
-                if (end - start + 1 > 150 || septets + width > PDU::kSingleSeptets)
+                const int width = PDU::Char_Septets(c);
+                if (characters + 1 > 150 || septets + width > PDU::kSingleSeptets)
                     break;
                 septets += width;
-                end += 1;
+                ++characters;
             }
+            end += units;
         }
         parts << message.mid(start, end - start);
         start = end;
@@ -202,39 +199,63 @@ bool MFCSMS::Send_PDU_SMS(int fileDescriptor, const QString &number, const QStri
     return result;
 }
 
-QByteArray MFCSMS::Encode_Text_Body(const QString &text, bool ucs2) const
+QByteArray MFCSMS::Encode_Text_Body(const QString &text, const QString &set, bool ucs2)
 {
-    QByteArray out;
     PDU pdu;
-    if (m_cscs == QLatin1String("UCS2") || (m_cscs == QLatin1String("HEX") && ucs2)) {
-        out = pdu.EncodeUserData_16_bit(text).toLatin1();
-    } else if (m_cscs == QLatin1String("HEX")) {
-        QByteArray gsm;
-        for (const QChar c : text) {
-            bool escape = false;
-            const int code = pdu.MapChar(c, escape);
-            gsm.append(static_cast<char>(escape ? 0x3F : code));
-        }
-        out = gsm.toHex().toUpper();
-    } else if (m_cscs == QLatin1String("GSM")) {
-        // GSM alphabet bytes; the two codes a modem takes for Ctrl-Z and ESC,
-        // and the escaped characters, go as "?".
-        for (const QChar c : text) {
-            bool escape = false;
-            int code = pdu.MapChar(c, escape);
-            if (escape || code == 0x1A || code == 0x1B)
-                code = 0x3F;
-            out.append(static_cast<char>(code));
-        }
+    QByteArray out;
+    if (set == QLatin1String("UCS2")) {
+        // A GSM message in the UCS2 set: the characters the recipient reads.
+        out = pdu.EncodeUserData_16_bit(ucs2 ? text : PDU::Gsm_Text(text)).toLatin1();
+    } else if (set == QLatin1String("HEX")) {
+        out = ucs2 ? pdu.EncodeUserData_16_bit(text).toLatin1() : pdu.MapTo7BitAlphabet(text).toHex().toUpper();
+    } else if (set == QLatin1String("GSM")) {
+        // GSM alphabet bytes; the escape byte and the code of Ctrl-Z would
+        // end or cancel the message, so a text that needs them goes another
+        // way.
+        out = pdu.MapTo7BitAlphabet(text);
+        if (out.contains('\x1A') || out.contains('\x1B'))
+            return QByteArray();
     } else {
-        const bool latin1 = m_cscs == QLatin1String("8859-1");
-        for (const QChar c : text) {
+        const bool latin1 = set == QLatin1String("8859-1");
+        const QString gsm = PDU::Gsm_Text(text);
+        out.reserve(gsm.size());
+        for (const QChar c : gsm) {
             const char16_t u = c.unicode();
-            const bool plain = (u >= 0x20 && u < 0x7F) || u == u'\r' || u == u'\n' || (latin1 && u >= 0xA0 && u <= 0xFF);
-            out.append(plain ? static_cast<char>(u) : '?');
+            if (!((u >= 0x20 && u < 0x7F) || u == u'\r' || u == u'\n' || (latin1 && u >= 0xA0 && u <= 0xFF)))
+                return QByteArray();
+            out.append(static_cast<char>(u));
         }
     }
     return out.isEmpty() ? QByteArray(" ") : out;
+}
+
+bool MFCSMS::Choose_Text_Road(const QString &message, bool unicode_sms, const QStringList &offered,
+                              const QString &current, Text_Road &road)
+{
+    const QString gsm = QStringLiteral("GSM"), ira = QStringLiteral("IRA"), hex = QStringLiteral("HEX"),
+                  ucs2 = QStringLiteral("UCS2");
+    const bool wantsUcs2 = unicode_sms && Check_UNICODE_Message(message) == 1;
+    if (offered.isEmpty()) {
+        // The modem names no sets: the body goes in the one it is in.
+        const QString in = current.isEmpty() ? ira : current;
+        road = Text_Road{in, wantsUcs2 && (in == ucs2 || in == hex), false};
+        return !Encode_Text_Body(message, road.set, road.ucs2).isNull();
+    }
+    QList<Text_Road> ways;
+    if (wantsUcs2)
+        ways << Text_Road{ucs2, true, true} << Text_Road{hex, true, true};
+    const QString plain = offered.contains(gsm) ? gsm : ira;
+    ways << Text_Road{plain, false, true} << Text_Road{hex, false, true};
+    if (unicode_sms)
+        ways << Text_Road{ucs2, true, true};
+    if (plain == gsm)
+        ways << Text_Road{ira, false, true};
+    for (const Text_Road &w : ways)
+        if (offered.contains(w.set) && !Encode_Text_Body(message, w.set, w.ucs2).isNull()) {
+            road = w;
+            return true;
+        }
+    return false;
 }
 
 bool MFCSMS::Send_Text_SMS(int fileDescriptor, const QString &number, const QString &message, const QString &smsc_num,
@@ -251,64 +272,73 @@ bool MFCSMS::Send_Text_SMS(int fileDescriptor, const QString &number, const QStr
             return_status = QString::fromLatin1(Is_Valid_AT_Number(number) ? kInvalidSMSC : kInvalidNumber);
             return true;
         }
-        const bool ucs2 = unicode_sms && Check_UNICODE_Message(message) == 1;
+        // The road first: a text no offered set carries unchanged is not
+        // sent, and the modem is left as it was.
+        Text_Road road;
+        const QStringList offered = Parse_CSCS_Support(GET_CSCS_SUPPORTEDResponse(fileDescriptor));
+        if (!Choose_Text_Road(message, unicode_sms, offered, m_cscs, road)) {
+            Show_NSLog_Message(QStringLiteral("No character set of the modem carries the text"));
+            return_status = QString::fromLatin1(kTextModeCannotSend);
+            return true;
+        }
+        const bool ucs2 = road.ucs2;
         if (!smsc_num.isEmpty()) {
             m_restore_smsc = Query_SMSC(fileDescriptor);
             SET_Custom_SMSC_Number(smsc_num, fileDescriptor);
         }
         Set_Text_Mode_SMS_Param(fileDescriptor, flash_sms, ucs2);
-
-        const QString supported = GET_CSCS_SUPPORTEDResponse(fileDescriptor);
-        const char *first = ucs2 ? "UCS2" : "GSM";
-        const char *second = ucs2 ? "HEX" : "IRA";
-        const char *chosen = Find_Str(supported, QString::fromLatin1(first))    ? first
-                             : Find_Str(supported, QString::fromLatin1(second)) ? second
-                                                                                : nullptr;
-        if (chosen) {
-            const QByteArray command = QByteArray("AT+CSCS=\"") + chosen + "\"\r\n";
+        if (road.command) {
+            const QByteArray command = "AT+CSCS=\"" + road.set.toLatin1() + "\"\r\n";
             if (!Write_Command(fileDescriptor, command.constData())) {
                 m_restore_smsc.clear();
                 return_status = QString::fromLatin1(kDeviceConnectionError);
                 return false;
             }
-            Read_Command(fileDescriptor, kOK);
+            if (Read_Command(fileDescriptor, kOK))
+                m_cscs = road.set;
         }
         // The body goes in the set the modem is really in now.
         GET_CSCS_Response(fileDescriptor);
 
-        const bool single = PDU::Fits_Single(message, ucs2);
-        Show_NSLog_Message(single ? (ucs2 ? QStringLiteral("6 = Standard Text SMS  = UNICODE")
-                                          : QStringLiteral("8 = Standard Text SMS"))
-                                  : (ucs2 ? QStringLiteral("5 = Long Text SMS  = UNICODE")
-                                          : QStringLiteral("7  = Long Text SMS")));
-        const QString prefix = single ? (ucs2 ? QStringLiteral("UNICODE Standard Short SMS Text :: ")
-                                              : QStringLiteral("standard Short SMS Text :: "))
-                                      : (ucs2 ? QStringLiteral("UNICODE Long SMS Text Response:: ")
-                                              : QStringLiteral("Long SMS Text :: "));
-        const QByteArray command =
-            NString_To_Command_Char(QStringLiteral("AT+CMGS=\"%1\"\r\n").arg(Encode_String_Parameter(number)));
         bool broken = false;
-        const QStringList parts = single ? QStringList{message} : textModeParts(message, ucs2);
-        for (int part = 1; part <= parts.size(); ++part) {
-            if (!single) {
-                if (Stop_SMS_Sending_Now.load() == 1) {
-                    stopped = true;
+        if (Encode_Text_Body(message, m_cscs, ucs2).isNull()) {
+            // The modem did not take the set the text needs.
+            Show_NSLog_Message(QStringLiteral("The modem stays in a character set that does not carry the text"));
+            status = QString::fromLatin1(kTextModeCannotSend);
+        } else {
+            const bool single = PDU::Fits_Single(message, ucs2);
+            Show_NSLog_Message(single ? (ucs2 ? QStringLiteral("6 = Standard Text SMS  = UNICODE")
+                                              : QStringLiteral("8 = Standard Text SMS"))
+                                      : (ucs2 ? QStringLiteral("5 = Long Text SMS  = UNICODE")
+                                              : QStringLiteral("7  = Long Text SMS")));
+            const QString prefix = single ? (ucs2 ? QStringLiteral("UNICODE Standard Short SMS Text :: ")
+                                                  : QStringLiteral("standard Short SMS Text :: "))
+                                          : (ucs2 ? QStringLiteral("UNICODE Long SMS Text Response:: ")
+                                                  : QStringLiteral("Long SMS Text :: "));
+            const QByteArray command =
+                NString_To_Command_Char(QStringLiteral("AT+CMGS=\"%1\"\r\n").arg(Encode_String_Parameter(number)));
+            const QStringList parts = single ? QStringList{message} : textModeParts(message, ucs2);
+            for (int part = 1; part <= parts.size(); ++part) {
+                if (!single) {
+                    if (Stop_SMS_Sending_Now.load() == 1) {
+                        stopped = true;
+                        break;
+                    }
+                    logPart(part, static_cast<int>(parts.size()));
+                }
+                const Dialogue_Result r = Run_Send_Dialogue(
+                    fileDescriptor, command, Encode_Text_Body(parts.at(part - 1), m_cscs, ucs2), false, prefix);
+                if (r.kind == Dialogue_Result::Broken) {
+                    broken = true;
                     break;
                 }
-                logPart(part, static_cast<int>(parts.size()));
+                if (r.kind == Dialogue_Result::Modem_Error) {
+                    status = r.error;
+                    break;
+                }
+                if (!single)
+                    platform::Clock::sleepForSeconds(time_delay_for_timer.load());
             }
-            const Dialogue_Result r =
-                Run_Send_Dialogue(fileDescriptor, command, Encode_Text_Body(parts.at(part - 1), ucs2), false, prefix);
-            if (r.kind == Dialogue_Result::Broken) {
-                broken = true;
-                break;
-            }
-            if (r.kind == Dialogue_Result::Modem_Error) {
-                status = r.error;
-                break;
-            }
-            if (!single)
-                platform::Clock::sleepForSeconds(time_delay_for_timer.load());
         }
         if (!broken) {
             GET_And_SET_Cus_SMSC(smsc_num, fileDescriptor, port_name_str);

@@ -221,6 +221,20 @@ QString Parse_Selected_CMGF(const QString &reply)
     return has0 && has1 ? QStringLiteral("2") : has1 ? QStringLiteral("1") : has0 ? QStringLiteral("0") : QString();
 }
 
+namespace {
+// A character-set name as the modem reports it; a name in UCS2 hexadecimal
+// (a modem already in the UCS2 set) is decoded.
+QString setName(const QString &name)
+{
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{4})+$"));
+    if (name.size() >= 8 && hex.match(name).hasMatch()) {
+        PDU pdu;
+        return pdu.DecodeUserData_16_bit(name);
+    }
+    return name;
+}
+} // namespace
+
 QString Parse_CSCS(const QString &reply)
 {
     const QString line = Info_Line(reply, QStringLiteral("+CSCS:"));
@@ -228,13 +242,26 @@ QString Parse_CSCS(const QString &reply)
     const qsizetype b = a < 0 ? -1 : line.indexOf(u'"', a + 1);
     if (b < 0)
         return QString();
-    const QString name = line.mid(a + 1, b - a - 1);
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{4})+$"));
-    if (name.size() >= 8 && hex.match(name).hasMatch()) {
-        PDU pdu;
-        return pdu.DecodeUserData_16_bit(name);
+    return setName(line.mid(a + 1, b - a - 1));
+}
+
+QStringList Parse_CSCS_Support(const QString &reply)
+{
+    QString line = Info_Line(reply, QStringLiteral("+CSCS:"));
+    if (line.isEmpty())
+        line = reply;
+    QStringList names;
+    qsizetype a = line.indexOf(u'"');
+    while (a >= 0) {
+        const qsizetype b = line.indexOf(u'"', a + 1);
+        if (b < 0)
+            break;
+        const QString name = setName(line.mid(a + 1, b - a - 1).trimmed());
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+        a = line.indexOf(u'"', b + 1);
     }
-    return name;
+    return names;
 }
 
 } // namespace modem_reply

@@ -44,5 +44,9 @@ QString Parse_Selected_CMGF(const QString &reply);
 // The character set named in a +CSCS: line ("" when none); a name the
 // modem reports as UCS2 hexadecimal is decoded.
 QString Parse_CSCS(const QString &reply);
+// The character sets a reply to AT+CSCS=? offers, in its order, e.g.
+// {"IRA", "GSM", "UCS2", "HEX"}; names reported as UCS2 hexadecimal are
+// decoded.
+QStringList Parse_CSCS_Support(const QString &reply);
 
 } // namespace modem_reply

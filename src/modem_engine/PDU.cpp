@@ -51,21 +51,41 @@ const GsmTable &gsmTable()
     return table;
 }
 
-// Substitutions of the encoder only: near-equivalents sent as a GSM character.
-int substitution(char16_t c)
+// Substitutions of the encoder only: near-equivalents sent as a GSM
+// character (the typographic quotes as the plain ones).
+int substitution(char32_t c)
 {
     switch (c) {
-    case u'\u201C': return 0x22; // left double quotation mark
-    case u'\u2018': return 0x27; // left single quotation mark
-    case u'ú': return 0x06;
+    case U'\u201C': // left double quotation mark
+    case U'\u201D': // right double quotation mark
+        return 0x22;
+    case U'\u2018': // left single quotation mark
+    case U'\u2019': // right single quotation mark, the typed apostrophe
+        return 0x27;
+    case U'ú': return 0x06;
     default: return -1;
     }
 }
 
-// Septets of one UTF-16 unit (1 or 2).
-int septetsOf(QChar c)
+// Characters of the septet codes, for reading septets back.
+struct GsmDecodeTable {
+    char16_t plain[128] = {};
+    char16_t extension[128] = {};
+    GsmDecodeTable()
+    {
+        const GsmTable &t = gsmTable();
+        for (auto it = t.plain.cbegin(); it != t.plain.cend(); ++it)
+            plain[it.value()] = it.key();
+        plain[kEscape] = u' ';
+        for (auto it = t.extension.cbegin(); it != t.extension.cend(); ++it)
+            extension[it.value()] = it.key();
+    }
+};
+
+const GsmDecodeTable &gsmDecodeTable()
 {
-    return gsmTable().extension.contains(c.unicode()) ? 2 : 1;
+    static const GsmDecodeTable table;
+    return table;
 }
 
 std::atomic<int> &referenceCounter()
@@ -112,14 +132,23 @@ bool Is_Valid_AT_Number(const QString &number)
 
 // ---- Splitting -------------------------------------------------------------
 
+int PDU::Char_Septets(char32_t c)
+{
+    return c <= 0xFFFF && gsmTable().extension.contains(char16_t(c)) ? 2 : 1;
+}
+
 bool PDU::Fits_Single(const QString &message, bool unicode)
 {
     if (unicode)
         return message.size() <= kSingleUnits;
     int septets = 0;
-    for (const QChar c : message)
-        septets += septetsOf(c);
-    return septets <= kSingleSeptets;
+    int units = 1;
+    for (qsizetype i = 0; i < message.size(); i += units) {
+        septets += Char_Septets(Code_Point_At(message, i, units));
+        if (septets > kSingleSeptets)
+            return false;
+    }
+    return true;
 }
 
 QStringList PDU::Split_Parts(const QString &message, bool unicode)
@@ -129,27 +158,20 @@ QStringList PDU::Split_Parts(const QString &message, bool unicode)
         parts << message;
         return parts;
     }
+    // Parts end between characters, so neither an escape pair nor a
+    // surrogate pair is ever cut.
     qsizetype start = 0;
     while (start < message.size()) {
         qsizetype end = start;
         int used = 0;
         while (end < message.size()) {
-            const QChar c = message.at(end);
-            if (unicode) {
-                // A high surrogate and its partner go together.
-                const int width = (c.isHighSurrogate() && end + 1 < message.size()
-                                   && message.at(end + 1).isLowSurrogate()) ? 2 : 1;
-                if (used + width > kPartUnits)
-                    break;
-                used += width;
-                end += width;
-            } else {
-                const int width = septetsOf(c);
-                if (used + width > kPartSeptets)
-                    break;
-                used += width;
-                end += 1;
-            }
+            int units = 1;
+            const char32_t c = Code_Point_At(message, end, units);
+            const int width = unicode ? units : Char_Septets(c);
+            if (used + width > (unicode ? kPartUnits : kPartSeptets))
+                break;
+            used += width;
+            end += units;
         }
         parts << message.mid(start, end - start);
         start = end;
@@ -265,9 +287,10 @@ QByteArray PDU::MapTo7BitAlphabet(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    int units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
         bool escape = false;
-        const int code = MapChar(c, escape);
+        const int code = MapChar(Code_Point_At(text, i, units), escape);
         if (escape)
             out.append(static_cast<char>(kEscape));
         out.append(static_cast<char>(code));
@@ -275,19 +298,45 @@ QByteArray PDU::MapTo7BitAlphabet(const QString &text)
     return out;
 }
 
-int PDU::MapChar(QChar c, bool &blnEscapeChar)
+int PDU::MapChar(char32_t c, bool &blnEscapeChar)
 {
-    const GsmTable &t = gsmTable();
     blnEscapeChar = false;
-    const char16_t u = c.unicode();
+    if (c > 0xFFFF)
+        return kUnmapped;
+    const GsmTable &t = gsmTable();
+    const char16_t u = char16_t(c);
     if (auto it = t.plain.constFind(u); it != t.plain.constEnd())
         return it.value();
     if (auto it = t.extension.constFind(u); it != t.extension.constEnd()) {
         blnEscapeChar = true;
         return it.value();
     }
-    const int sub = substitution(u);
+    const int sub = substitution(c);
     return sub >= 0 ? sub : kUnmapped;
+}
+
+QString PDU::Gsm_Septets_To_Text(const QByteArray &septets)
+{
+    const GsmDecodeTable &t = gsmDecodeTable();
+    QString out;
+    out.reserve(septets.size());
+    for (qsizetype i = 0; i < septets.size(); ++i) {
+        const int code = static_cast<unsigned char>(septets.at(i)) & 0x7F;
+        if (code == kEscape && i + 1 < septets.size()) {
+            const int next = static_cast<unsigned char>(septets.at(++i)) & 0x7F;
+            // A code the extension table lacks reads as its default character.
+            out += QChar(t.extension[next] ? t.extension[next] : t.plain[next]);
+            continue;
+        }
+        out += QChar(t.plain[code]);
+    }
+    return out;
+}
+
+QString PDU::Gsm_Text(const QString &text)
+{
+    PDU pdu;
+    return Gsm_Septets_To_Text(pdu.MapTo7BitAlphabet(text));
 }
 
 QString PDU::EncodeUserData(const QByteArray &septets)

@@ -5,6 +5,9 @@
 // UCS2. Also the decoders that read a service-centre number that a modem
 // reports in coded form. No device, no files, never blocks.
 //
+// Characters are code points: a character outside the Basic Multilingual
+// Plane is one character (one "?" in the GSM alphabet), never two.
+//
 // Splitting rules for long messages:
 // - single when the text fits 160 septets (GSM) or 70 UTF-16 units (UCS2);
 // - otherwise parts of at most 152 septets or 66 units (the 7-octet header
@@ -29,6 +32,19 @@ int Check_UNICODE_Message(const QString &text);
 // An optional leading "+", then 1 to 20 digits: the only numbers that go
 // into an AT command or a PDU.
 bool Is_Valid_AT_Number(const QString &number);
+
+// The character that begins at `i` and the UTF-16 units it takes (2 for a
+// surrogate pair; a lone surrogate is a character of its own).
+inline char32_t Code_Point_At(const QString &text, qsizetype i, int &units)
+{
+    const char16_t u = text.at(i).unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(u, text.at(i + 1).unicode());
+    }
+    units = 1;
+    return u;
+}
 
 class PDU {
 public:
@@ -66,8 +82,19 @@ public:
 
     QByteArray MapTo7BitAlphabet(const QString &text);
     // Code 0-127 of one character; blnEscapeChar tells that it is an
-    // extension character (sent as 27 and the code). Unmapped gives "?".
-    int MapChar(QChar c, bool &blnEscapeChar);
+    // extension character (sent as 27 and the code). Unmapped gives "?"
+    // (a lone surrogate too).
+    int MapChar(char32_t c, bool &blnEscapeChar);
+    int MapChar(QChar c, bool &blnEscapeChar) { return MapChar(char32_t(c.unicode()), blnEscapeChar); }
+    // Septets of one character in the GSM alphabet: 2 for an extension
+    // character, else 1.
+    static int Char_Septets(char32_t c);
+    // The text a recipient reads from the GSM septets of `text`: the
+    // substitutions made and "?" for every character without a mapping.
+    static QString Gsm_Text(const QString &text);
+    // The characters of GSM septets (escape pairs read as their extension
+    // character; an escape without one as a blank).
+    static QString Gsm_Septets_To_Text(const QByteArray &septets);
     QString EncodeUserData(const QByteArray &septets);
     QString EncodeUserData_16_bit(const QString &text);
     QString DecodeUserData(const QString &hex);

@@ -78,12 +78,13 @@ TEST_F(Send, TextCasesSetTheCharacterSetAndEncodeTheBodyInIt)
 {
     ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
     sim.clearRecords();
-    EXPECT_TRUE(sendText(QString::fromUtf8("Hi {x} \xCE\x9E \xC3\xA9!")));
+    EXPECT_TRUE(sendText("Hi @$_ there"));
     EXPECT_EQ(status, kSent);
-    EXPECT_EQ(sim.commands(), QStringList({"AT+CSCS?", "AT", "AT+CSMP=17,255,0,0", "AT+CSCS=?", "AT+CSCS=\"GSM\"",
+    EXPECT_EQ(sim.commands(), QStringList({"AT+CSCS?", "AT+CSCS=?", "AT", "AT+CSMP=17,255,0,0", "AT+CSCS=\"GSM\"",
                                            "AT+CSCS?", "AT+CMGF?", "AT+CMGS=\"+4912345678\""}));
-    // GSM bytes; the escaped characters and the code of Ctrl-Z never go raw.
-    EXPECT_EQ(sim.bodies(), QStringList({QString::fromLatin1("Hi ?x? ? \x05!")}));
+    // GSM alphabet bytes.
+    EXPECT_EQ(sim.received().right(15), QByteArray("Hi \x00\x02\x11 there\x1A\r\n", 15));
+    EXPECT_EQ(sim.deliveredTexts(), QStringList({"Hi @$_ there"}));
 
     sim.clearRecords();
     EXPECT_TRUE(sendText(kCyrillic, true));
@@ -93,38 +94,153 @@ TEST_F(Send, TextCasesSetTheCharacterSetAndEncodeTheBodyInIt)
     EXPECT_TRUE(sim.commands().contains("AT+CMGS=\"002B0034003900310032003300340035003600370038\""))
         << "string parameters in the set the modem is in";
     EXPECT_EQ(sim.bodies(), QStringList({"041F04400438043204350442"}));
+    EXPECT_EQ(sim.deliveredTexts(), QStringList({kCyrillic}));
+    EXPECT_EQ(sim.deliveredNumbers(), QStringList({kNumber}));
 
     sim.clearRecords();
     EXPECT_TRUE(sendText("plain", true)) << "unicode asked, but every character is GSM";
     EXPECT_TRUE(sim.commands().contains("AT+CSMP=17,255,0,0"));
     EXPECT_TRUE(sim.commands().contains("AT+CSCS=\"GSM\""));
+}
 
+// What the recipient gets for texts that the plain set cannot carry, by the
+// sets the modem offers: the escape characters through "HEX" or "UCS2", never
+// as "?"; one "?" per character GSM has no mapping for; otherwise not sent.
+TEST_F(Send, TextModeNeverAltersATextBeyondTheGsmQuestionMark)
+{
+    const QString euro = QString::fromUtf8("o\xE2\x82\xAC" "Part");
+    const QString escapes = QString::fromUtf8("[x] {y} ~^|\\ \xCE\x9E \xC3\xA9\xE2\x82\xAC");
+    const QString emoji = QString::fromUtf8("Smile \xF0\x9F\x98\x80 end");
+    const QString quotes = QString::fromUtf8("don\xE2\x80\x99t \xE2\x80\x9Cquote\xE2\x80\x9D");
+    const QString sim800 = "\"IRA\",\"GSM\",\"UCS2\",\"HEX\",\"PCCP\",\"PCDN\",\"8859-1\"";
+    const QString noHex = "\"IRA\",\"GSM\",\"UCS2\"";
+    const QString cannot = MFCSMS::kTextModeCannotSend;
+    struct Case {
+        const char *label;
+        QString offered;
+        QString text;
+        bool unicode;
+        QString set;       // the set the body went in ("" = not sent)
+        QString delivered; // what the recipient reads, or the status
+    } cases[] = {
+        {"euro through HEX", sim800, euro, false, "HEX", euro},
+        {"every escape and Ctrl-Z's code", sim800, escapes, false, "HEX", escapes},
+        {"emoji is one ?", sim800, emoji, false, "GSM", "Smile ? end"},
+        {"typographic quotes", sim800, quotes, false, "GSM", "don't \"quote\""},
+        {"no HEX: UCS2 when allowed", noHex, euro, true, "UCS2", euro},
+        {"no HEX, no Unicode: not sent", noHex, euro, false, "", cannot},
+        {"IRA carries ASCII extension characters", "\"IRA\"", "a[b]{c}", false, "IRA", "a[b]{c}"},
+        {"IRA and an emoji", "\"IRA\"", emoji, false, "IRA", "Smile ? end"},
+        {"IRA cannot carry e-acute", "\"IRA\"", QString::fromUtf8("caf\xC3\xA9"), false, "", cannot},
+        {"UCS2 text in HEX", "\"GSM\",\"HEX\"", kCyrillic, true, "HEX", kCyrillic},
+        {"UCS2 text, GSM only", "\"GSM\"", kCyrillic, true, "GSM", "??????"},
+        {"a control character", sim800, "a\x1A" "b\tc", false, "GSM", "a?b?c"},
+    };
+    ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    for (const Case &c : cases) {
+        sim.setCscsSupport(c.offered);
+        engine.Write_Command(fd, "AT+CSCS=\"IRA\"\r\n");
+        engine.Read_Command(fd, "OK");
+        sim.clearRecords();
+        EXPECT_TRUE(sendText(c.text, c.unicode)) << c.label;
+        if (c.set.isEmpty()) {
+            EXPECT_EQ(status, c.delivered) << c.label;
+            EXPECT_TRUE(commandsStartingWith("AT+CMGS").isEmpty()) << c.label;
+            EXPECT_TRUE(commandsStartingWith("AT+CSMP").isEmpty()) << c.label << ": the modem is left as it was";
+            continue;
+        }
+        EXPECT_EQ(status, kSent) << c.label;
+        EXPECT_EQ(sim.cscs(), c.set) << c.label;
+        EXPECT_EQ(sim.deliveredTexts(), QStringList({c.delivered})) << c.label;
+        EXPECT_FALSE(sim.bodies().value(0).contains(QChar(0x1B))) << c.label;
+    }
+}
+
+TEST_F(Send, TextModeFollowsTheSetTheModemIsReallyIn)
+{
+    ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    const QString euro = QString::fromUtf8("o\xE2\x82\xAC" "Part");
+    // A modem that offers HEX but refuses it: nothing goes out, the custom
+    // centre is set back.
+    sim.setReply("AT+CSCS=\"HEX\"", "\r\nERROR\r\n");
     sim.clearRecords();
-    sim.setCscsSupport("\"IRA\"");
-    EXPECT_TRUE(sendText(QString::fromUtf8("caf\xC3\xA9 a\x1A" "b")));
-    EXPECT_EQ(sim.bodies(), QStringList({"caf? a?b"}));
+    EXPECT_TRUE(sendText(euro, false, "+4917000001"));
+    EXPECT_EQ(status, MFCSMS::kTextModeCannotSend);
+    EXPECT_TRUE(commandsStartingWith("AT+CMGS").isEmpty());
+    EXPECT_EQ(sim.csca(), "+491710760000");
+
+    // A modem that names no sets: the body goes in the one it reports.
+    sim.setCscsSupport("");
+    sim.clearRecords();
+    EXPECT_TRUE(sendText("abc"));
+    EXPECT_EQ(status, kSent);
+    EXPECT_TRUE(commandsStartingWith("AT+CSCS=\"").isEmpty());
+    EXPECT_EQ(sim.deliveredTexts(), QStringList({"abc"}));
+    sim.clearRecords();
+    EXPECT_TRUE(sendText(euro));
+    EXPECT_EQ(status, MFCSMS::kTextModeCannotSend);
+}
+
+TEST(TextRoad, ChoiceByOfferedSets)
+{
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC");
+    const QStringList all = {"IRA", "GSM", "UCS2", "HEX"};
+    struct Case {
+        const char *label;
+        QString text;
+        bool unicode;
+        QStringList offered;
+        QString current;
+        bool ok;
+        QString set;
+        bool ucs2;
+    } cases[] = {
+        {"plain text, GSM first", "abc", false, all, "IRA", true, "GSM", false},
+        {"IRA without GSM", "abc", false, {"IRA", "HEX"}, "IRA", true, "IRA", false},
+        {"escape needs HEX", euro, false, all, "IRA", true, "HEX", false},
+        {"HEX before UCS2", euro, true, all, "IRA", true, "HEX", false},
+        {"UCS2 when allowed", euro, true, {"GSM", "UCS2"}, "IRA", true, "UCS2", true},
+        {"IRA last for ASCII escapes", "a[b]", false, {"GSM", "IRA"}, "GSM", true, "IRA", false},
+        {"nothing carries it", euro, false, {"GSM", "IRA", "UCS2"}, "GSM", false, "", false},
+        {"Unicode text", QString::fromUtf8("\xC3\xA7"), true, all, "IRA", true, "UCS2", true},
+        {"no list: the current set", "abc", false, {}, "GSM", true, "GSM", false},
+        {"no list, unknown set: ASCII", "abc", false, {}, "", true, "IRA", false},
+        {"no list, current UCS2", QString::fromUtf8("\xC3\xA7"), true, {}, "UCS2", true, "UCS2", true},
+    };
+    for (const Case &c : cases) {
+        MFCSMS::Text_Road road;
+        EXPECT_EQ(MFCSMS::Choose_Text_Road(c.text, c.unicode, c.offered, c.current, road), c.ok) << c.label;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(road.set, c.set) << c.label;
+        EXPECT_EQ(road.ucs2, c.ucs2) << c.label;
+        EXPECT_EQ(road.command, !c.offered.isEmpty()) << c.label;
+    }
 }
 
 TEST_F(Send, LongTextsGoAsSeparateMessagesWithoutHeader)
 {
     ASSERT_TRUE(engine.Prepare_Modem_For_Text_SMS(fd));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     struct LongCase {
         const char *label;
         QString text;
         bool unicode;
-        QList<int> lengths;
+        QList<int> lengths; // characters the recipient reads per message
     } cases[] = {
         {"7 GSM", QString("b").repeated(300), false, {150, 150}},
         {"7 GSM with escapes", QString("[").repeated(100), false, {80, 20}},
         {"5 UCS2", kCyrillic.repeated(17).left(100), true, {64, 36}},
+        {"one emoji is one septet", QString("a").repeated(159) + emoji, false, {160}},
+        {"150 characters, emoji included", QString("a").repeated(149) + emoji + QString("z").repeated(20), false, {150, 20}},
     };
     for (const LongCase &c : cases) {
         sim.clearRecords();
         EXPECT_TRUE(sendText(c.text, c.unicode)) << c.label;
         EXPECT_EQ(status, kSent) << c.label;
         QList<int> lengths;
-        for (const QString &b : sim.bodies())
-            lengths << static_cast<int>(c.unicode ? b.size() / 4 : b.size());
+        for (const QString &t : sim.deliveredTexts())
+            lengths << static_cast<int>(t.size());
         EXPECT_EQ(lengths, c.lengths) << c.label;
     }
 }

@@ -115,6 +115,19 @@ TEST(ModemReplyParsers, FormatsAndCharacterSets)
     EXPECT_EQ(Parse_CSCS("+CSCS: \"GSM\"\r\n\r\nOK"), "GSM");
     EXPECT_EQ(Parse_CSCS("+CSCS: \"0055004300530032\"\r\n\r\nOK"), "UCS2");
     EXPECT_EQ(Parse_CSCS("OK"), "");
+
+    const QList<QPair<const char *, QStringList>> lists = {
+        {"+CSCS: (\"IRA\",\"GSM\",\"UCS2\",\"HEX\",\"PCCP\",\"PCDN\",\"8859-1\")\r\n\r\nOK", // SIM800
+         {"IRA", "GSM", "UCS2", "HEX", "PCCP", "PCDN", "8859-1"}},
+        {"+CSCS: (\"IRA\",\"UCS2\",\"GSM\")\r\n\r\nOK", {"IRA", "UCS2", "GSM"}},                   // Huawei
+        {"AT+CSCS=?\r\r\n+CSCS: (\"GSM\", \"HEX\")\r\n\r\nOK", {"GSM", "HEX"}},                     // echo on
+        {"+CSCS: (\"004700530004D\",\"0055004300530032\")\r\n\r\nOK", {"004700530004D", "UCS2"}},
+        {"+CSCS: (\"GSM\",\"GSM\",\"\")\r\n\r\nOK", {"GSM"}},
+        {"+CSCS: (\"GSM", {}},
+        {"ERROR", {}},
+    };
+    for (const auto &c : lists)
+        EXPECT_EQ(Parse_CSCS_Support(c.first), c.second) << c.first;
 }
 
 TEST(ModemReplyParsers, SendErrorTexts)

@@ -99,6 +99,11 @@ TEST(PduEncoder, SevenBitMappingOfSpecialCharacters)
         // Characters without a mapping go as "?", never as a look-alike code.
         {QString::fromUtf8("`\t\xC3\xA7\xE4\xB8\xAD"), QByteArray("\x3F\x3F\x3F\x3F", 4)},
         {QString::fromUtf8("\xC3\xBA\xE2\x80\x9C\xE2\x80\x98"), QByteArray("\x06\x22\x27", 3)},
+        // Both typographic quotes of each kind; "don’t" as typed on a phone.
+        {QString::fromUtf8("\xE2\x80\x9D\xE2\x80\x99"), QByteArray("\x22\x27", 2)},
+        // One "?" per character: an emoji (a surrogate pair) and a lone surrogate.
+        {kEmoji + "a" + kEmoji, QByteArray("\x3F\x61\x3F", 3)},
+        {QString(QChar(0xD83D)) + "b" + QString(QChar(0xDE00)), QByteArray("\x3F\x62\x3F", 3)},
     };
     for (const MapCase &c : cases) {
         PDU pdu;
@@ -131,6 +136,9 @@ TEST(PduEncoder, SingleOrPartsAtTheLimits)
         {"71 units", repeat("x", 71), true, {66, 5}},
         {"67 units", repeat("x", 67), true, {67}},
         {"surrogate pair on the boundary", repeat("x", 65) + kEmoji + repeat("y", 10), true, {65, 12}},
+        {"GSM: an emoji is one septet", repeat("a", 159) + kEmoji, false, {161}},
+        {"GSM: emoji ends part 1", repeat("a", 151) + kEmoji + repeat("b", 20), false, {153, 20}},
+        {"GSM: emoji starts part 2", repeat("a", 152) + kEmoji + repeat("b", 20), false, {152, 22}},
         {"emoji only", repeat(kEmoji, 40), true, {66, 14}},
     };
     for (const SplitCase &c : cases) {
@@ -228,40 +236,50 @@ QJsonArray runOracle(const QList<OracleCase> &cases)
 TEST(PduEncoder, GammuDecodesEveryPduWeBuild)
 {
     const QString euro = QString::fromUtf8("\xE2\x82\xAC");
+    const QString quote = QString::fromUtf8("don\xE2\x80\x99t \xE2\x80\x9Csay\xE2\x80\x9D \xE2\x80\x98so\xE2\x80\x99");
     struct Msg {
         QString text;
         QString number;
         QString smsc;
         bool unicode;
         bool flash;
+        QString reads; // what the recipient reads, when not the text itself
     } messages[] = {
-        {"abc", "+12345", "", false, false},
-        {"Hello there", "+4912345678", "+491710760000", false, false},
-        {"national", "0123456789", "", false, true},
-        {"twenty digits", "+12345678901234567890", "+12345", false, false},
-        {repeat("a", 160), "+491234567890123", "", false, false},
-        {repeat("a", 161), "+4912345678", "", false, false},
-        {repeat("z", 304), "+4912345678", "", false, false},
-        {repeat("a", 151) + euro + "tail", "+4912345678", "", false, false},
-        {"braces {[~]} and " + euro + " and |^\\", "+4912345678", "", false, false},
-        {QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), "+79161234567", "", true, false},
-        {QString::fromUtf8("\xD0\x96").repeated(71), "+79161234567", "+79168999100", true, true},
-        {repeat("x", 65) + kEmoji + repeat("y", 70), "+4912345678", "", true, false},
+        {"abc", "+12345", "", false, false, {}},
+        {"Hello there", "+4912345678", "+491710760000", false, false, {}},
+        {"national", "0123456789", "", false, true, {}},
+        {"twenty digits", "+12345678901234567890", "+12345", false, false, {}},
+        {repeat("a", 160), "+491234567890123", "", false, false, {}},
+        {repeat("a", 161), "+4912345678", "", false, false, {}},
+        {repeat("z", 304), "+4912345678", "", false, false, {}},
+        {repeat("a", 151) + euro + "tail", "+4912345678", "", false, false, {}},
+        {"braces {[~]} and " + euro + " and |^\\", "+4912345678", "", false, false, {}},
+        {QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), "+79161234567", "", true, false, {}},
+        {QString::fromUtf8("\xD0\x96").repeated(71), "+79161234567", "+79168999100", true, true, {}},
+        {repeat("x", 65) + kEmoji + repeat("y", 70), "+4912345678", "", true, false, {}},
+        {"Smile " + kEmoji + " end", "+4912345678", "", false, false, "Smile ? end"},
+        {quote, "+4912345678", "", false, false, "don't \"say\" 'so'"},
+        {repeat("a", 151) + kEmoji + repeat("b", 20), "+4912345678", "", false, false, repeat("a", 151) + "?" + repeat("b", 20)},
     };
     QList<OracleCase> cases;
     for (const Msg &m : messages) {
         PDU pdu;
+        const QString reads = m.reads.isEmpty() ? m.text : m.reads;
         if (PDU::Fits_Single(m.text, m.unicode)) {
-            cases.append({pdu.EncodePDU(m.text, m.number, m.smsc, 0, true, m.flash, m.unicode), m.number, m.text,
+            cases.append({pdu.EncodePDU(m.text, m.number, m.smsc, 0, true, m.flash, m.unicode), m.number, reads,
                           m.unicode, m.flash, m.smsc, -1, 0, 0});
             continue;
         }
         const QStringList parts = PDU::Split_Parts(m.text, m.unicode);
+        qsizetype read = 0; // where the part begins in what the recipient reads
         for (int i = 1; i <= parts.size(); ++i) {
             const QString hex =
                 pdu.Encode_UDH_PDU(m.text, m.number, m.smsc, 0, true, m.flash, parts.size(), i, m.unicode);
-            cases.append({hex, m.number, parts.at(i - 1), m.unicode, m.flash, m.smsc, i,
+            // A GSM part reads as many characters as it holds code points.
+            const qsizetype length = m.unicode ? parts.at(i - 1).size() : parts.at(i - 1).toUcs4().size();
+            cases.append({hex, m.number, reads.mid(read, length), m.unicode, m.flash, m.smsc, i,
                           static_cast<int>(parts.size()), pdu.concatReference()});
+            read += length;
         }
     }
     const QJsonArray out = runOracle(cases);

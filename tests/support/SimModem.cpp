@@ -1,5 +1,6 @@
 #include "support/SimModem.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -65,6 +66,8 @@ void SimModem::hangUpAtBody(int n) { SIM_SET(m_hangUpAtBody = n); }
 QByteArray SimModem::received() const { SIM_SET(return m_received); }
 QStringList SimModem::commands() const { SIM_SET(return m_commands); }
 QStringList SimModem::bodies() const { SIM_SET(return m_bodies); }
+QStringList SimModem::deliveredTexts() const { SIM_SET(return m_delivered); }
+QStringList SimModem::deliveredNumbers() const { SIM_SET(return m_deliveredNumbers); }
 int SimModem::sendCount() const { SIM_SET(return m_sends); }
 QString SimModem::cmgf() const { SIM_SET(return m_cmgf); }
 QString SimModem::cscs() const { SIM_SET(return m_cscs); }
@@ -72,7 +75,10 @@ QString SimModem::csca() const { SIM_SET(return m_csca); }
 int SimModem::cscaType() const { SIM_SET(return m_cscaType); }
 bool SimModem::echo() const { SIM_SET(return m_echo); }
 QString SimModem::cmee() const { SIM_SET(return m_cmee); }
-void SimModem::clearRecords() { SIM_SET(m_received.clear(); m_commands.clear(); m_bodies.clear()); }
+void SimModem::clearRecords()
+{
+    SIM_SET(m_received.clear(); m_commands.clear(); m_bodies.clear(); m_delivered.clear(); m_deliveredNumbers.clear());
+}
 
 bool SimModem::waitForBodies(int n, int timeoutMs) const
 {
@@ -211,15 +217,102 @@ QString SimModem::encodeText(const QString &s) const
 
 QString SimModem::decodeText(const QString &s) const
 {
-    if (m_cscs != "UCS2" || s.size() % 4 != 0)
+    const bool ucs2 = m_cscs == "UCS2";
+    if ((!ucs2 && m_cscs != "HEX") || s.size() % (ucs2 ? 4 : 2) != 0)
         return s;
     QString out;
-    for (qsizetype i = 0; i < s.size(); i += 4) {
+    const int width = ucs2 ? 4 : 2;
+    for (qsizetype i = 0; i < s.size(); i += width) {
         bool ok = false;
-        const int v = s.mid(i, 4).toInt(&ok, 16);
+        const int v = s.mid(i, width).toInt(&ok, 16);
         if (!ok)
             return s;
         out += QChar(static_cast<char16_t>(v));
+    }
+    return out;
+}
+
+namespace {
+// The GSM 7-bit default alphabet and its extension table (3GPP TS 23.038),
+// written out here apart from the engine's encoder.
+const char16_t kGsmDefault[128] = {
+    u'@', u'£', u'$', u'¥', u'è', u'é', u'ù', u'ì', u'ò', u'Ç', u'\n', u'Ø', u'ø', u'\r', u'Å', u'å',
+    u'Δ', u'_', u'Φ', u'Γ', u'Λ', u'Ω', u'Π', u'Ψ', u'Σ', u'Θ', u'Ξ', 0,    u'Æ', u'æ', u'ß', u'É',
+    u' ', u'!', u'"', u'#', u'¤', u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
+    u'¡', u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
+    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', u'Ä', u'Ö', u'Ñ', u'Ü', u'§',
+    u'¿', u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
+    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', u'ä', u'ö', u'ñ', u'ü', u'à',
+};
+
+char16_t gsmExtension(int code)
+{
+    switch (code) {
+    case 0x0A: return u'\f';
+    case 0x14: return u'^';
+    case 0x28: return u'{';
+    case 0x29: return u'}';
+    case 0x2F: return u'\\';
+    case 0x3C: return u'[';
+    case 0x3D: return u'~';
+    case 0x3E: return u']';
+    case 0x40: return u'|';
+    case 0x65: return u'€';
+    default: return kGsmDefault[code & 0x7F];
+    }
+}
+
+QString gsmCodesToText(const QByteArray &codes)
+{
+    QString out;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const int c = static_cast<unsigned char>(codes.at(i));
+        if (c > 0x7F)
+            out += QChar(0xFFFD);
+        else if (c == 0x1B && i + 1 < codes.size())
+            out += QChar(gsmExtension(static_cast<unsigned char>(codes.at(++i)) & 0x7F));
+        else
+            out += QChar(c == 0x1B ? u' ' : kGsmDefault[c]);
+    }
+    return out;
+}
+
+QByteArray fromHex(const QByteArray &hex)
+{
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return QByteArray();
+    return hex.size() % 2 == 0 ? QByteArray::fromHex(hex) : QByteArray();
+}
+
+QString utf16BigEndian(const QByteArray &octets)
+{
+    QString out;
+    for (qsizetype i = 0; i + 1 < octets.size(); i += 2)
+        out += QChar(static_cast<char16_t>((static_cast<unsigned char>(octets.at(i)) << 8)
+                                           | static_cast<unsigned char>(octets.at(i + 1))));
+    return out;
+}
+} // namespace
+
+QString SimModem::deliveredText(const QByteArray &body) const
+{
+    const bool ucs2Coding = (m_csmpCoding & 0x0C) == 0x08;
+    if (m_cscs == "UCS2" || (m_cscs == "HEX" && ucs2Coding)) {
+        const QByteArray octets = fromHex(body);
+        return octets.isEmpty() && !body.isEmpty() ? QStringLiteral("\uFFFD") : utf16BigEndian(octets);
+    }
+    if (m_cscs == "HEX") {
+        const QByteArray codes = fromHex(body);
+        return codes.isEmpty() && !body.isEmpty() ? QStringLiteral("\uFFFD") : gsmCodesToText(codes);
+    }
+    if (m_cscs == "GSM")
+        return gsmCodesToText(body);
+    QString out;
+    for (const char ch : body) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += (c < 0x80 || m_cscs == "8859-1") ? QChar(c) : QChar(0xFFFD);
     }
     return out;
 }
@@ -245,7 +338,10 @@ void SimModem::handleCommand(const QString &command)
         return;
     }
     const QString c = command.toUpper();
-    if (c == "AT" || c == "ATZ" || c.startsWith("AT+CMMS=") || c.startsWith("AT+CSMP=") || c == "AT+CMGS=?") {
+    if (c == "AT" || c == "ATZ" || c.startsWith("AT+CMMS=") || c == "AT+CMGS=?") {
+        replyLines(QString());
+    } else if (c.startsWith("AT+CSMP=")) {
+        m_csmpCoding = command.mid(command.lastIndexOf(',') + 1).toInt();
         replyLines(QString());
     } else if (c == "ATE0" || c == "ATE1") {
         m_echo = c == "ATE1";
@@ -253,6 +349,7 @@ void SimModem::handleCommand(const QString &command)
     } else if (c == "AT&F") {
         m_cmgf = "0";
         m_cscs = "IRA";
+        m_csmpCoding = 0;
         m_cmee = "0";
         m_echo = m_factoryEcho;
         replyLines(QString());
@@ -294,7 +391,7 @@ void SimModem::handleCommand(const QString &command)
     } else if (c == "AT+CSCS?") {
         replyLines("+CSCS: \"" + m_cscs + "\"");
     } else if (c == "AT+CSCS=?") {
-        replyLines("+CSCS: (" + m_cscsSupport + ")");
+        replyLines(m_cscsSupport.isEmpty() ? QString() : "+CSCS: (" + m_cscsSupport + ")", !m_cscsSupport.isEmpty());
     } else if (c.startsWith("AT+CSCS=")) {
         const QString set = quoted(command);
         const bool ok = !set.isEmpty() && m_cscsSupport.contains("\"" + set + "\"");
@@ -313,6 +410,7 @@ void SimModem::handleCommand(const QString &command)
         }
         m_inBody = true;
         m_body.clear();
+        m_pendingNumber = textArg ? decodeText(quoted(command)) : QString();
         reply("\r\n> ");
     } else {
         replyLines(QString(), false);
@@ -322,6 +420,10 @@ void SimModem::handleCommand(const QString &command)
 void SimModem::handleBody(const QByteArray &body, bool escaped)
 {
     m_bodies << QString::fromUtf8(body);
+    if (m_cmgf == "1" && !escaped) {
+        m_delivered << deliveredText(body);
+        m_deliveredNumbers << m_pendingNumber;
+    }
     m_cv.notify_all();
     if (escaped) {
         replyLines(QString());

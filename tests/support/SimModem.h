@@ -1,8 +1,10 @@
 #pragma once
 // A GSM modem on a pseudo-terminal, run in-process by a test. It answers the
 // AT commands of the modem engine, keeps its state (CMGF, CSCS, CSCA, CMEE,
-// echo), prompts "> " after AT+CMGS and collects the body up to Ctrl-Z, and
-// answers "+CMGS: n" and OK or a scripted result. It can answer slowly, late
+// CSMP coding, echo), offers the character sets a SIM800 offers, prompts "> "
+// after AT+CMGS and collects the body up to Ctrl-Z, reads a text-mode body
+// as the recipient would get it (by the character set and coding it was sent
+// in), and answers "+CMGS: n" and OK or a scripted result. It can answer slowly, late
 // or never, echo, put unsolicited lines between, and hang up mid-message. It
 // records every byte it received. The slave side may close and reopen at
 // any time (the probe closes it before the attach).
@@ -44,7 +46,8 @@ public:
     void setIdentity(const Identity &id);
     void setEcho(bool on);                   // also the value AT&F restores
     void setCmgfSupport(const QString &reply); // the "+CMGF: (0-1)" line; "" answers ERROR
-    void setCscsSupport(const QString &list); // e.g. "\"IRA\",\"GSM\",\"UCS2\""
+    // The list AT+CSCS=? names, e.g. "\"IRA\",\"GSM\",\"UCS2\""; "" answers ERROR.
+    void setCscsSupport(const QString &list);
     void setCsca(const QString &number, int type);
     // The whole reply (raw bytes as written) for a command, matched exactly
     // (the command without its terminator); "" means no answer at all.
@@ -71,6 +74,12 @@ public:
     QByteArray received() const;
     QStringList commands() const; // command lines, without terminators
     QStringList bodies() const;   // message bodies, without Ctrl-Z
+    // Per text-mode body: the text the recipient gets, read in the character
+    // set and coding in force when it was sent (GSM codes through the
+    // standard alphabet, escapes included; U+FFFD for a byte the set cannot
+    // hold), and the destination number as the modem read it.
+    QStringList deliveredTexts() const;
+    QStringList deliveredNumbers() const;
     int sendCount() const;
     QString cmgf() const;
     QString cscs() const;
@@ -91,6 +100,7 @@ private:
     void replyLines(const QString &info, bool ok = true);
     QString encodeText(const QString &s) const; // in the current character set
     QString decodeText(const QString &s) const;
+    QString deliveredText(const QByteArray &body) const;
     void flushDue();
 
     int m_master = -1;
@@ -104,7 +114,8 @@ private:
     bool m_echo = false;
     bool m_factoryEcho = false;
     QString m_cmgfSupport = "+CMGF: (0-1)";
-    QString m_cscsSupport = "\"IRA\",\"GSM\",\"UCS2\"";
+    QString m_cscsSupport = "\"IRA\",\"GSM\",\"UCS2\",\"HEX\",\"PCCP\",\"PCDN\",\"8859-1\"";
+    int m_csmpCoding = 0;
     QString m_cmgf = "0";
     QString m_cscs = "IRA";
     QString m_csca = "+491710760000";
@@ -124,6 +135,9 @@ private:
     QByteArray m_received;
     QStringList m_commands;
     QStringList m_bodies;
+    QStringList m_delivered;
+    QStringList m_deliveredNumbers;
+    QString m_pendingNumber;
     int m_sends = 0;
     int m_bodiesStarted = 0;
     int m_messageRef = 0;
