@@ -16,6 +16,7 @@
 #include <libxml/parserInternals.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -33,6 +34,7 @@ SpreadsheetWriter *spreadsheet = nullptr;
 namespace {
 
 constexpr int kMaxColumns = 16384; // A to XFD
+constexpr int kMaxRows = 1048576;   // the rows a sheet can hold
 
 const char *const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
@@ -497,6 +499,7 @@ struct SpreadsheetWriter::Impl {
     bool sheetsResolved = false;
     QHash<int, QString> patternById;
     xlsxdates::Renderer renderer;
+    qint64 sharedStringCells = 0; // text cells of the sheet being written
 
     ~Impl()
     {
@@ -532,6 +535,7 @@ struct SpreadsheetWriter::Impl {
         sheetParts.clear();
         sheetsResolved = false;
         patternById.clear();
+        renderer.setDate1904(false);
         privateRoot = makePrivateFolder();
         if (privateRoot.isEmpty())
             return QString();
@@ -616,7 +620,10 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
     const SheetRows rows = data();
     const int C = rows.isEmpty() ? 0 : int(rows.first().size());
     const int N = int(rows.size());
+    // Every distinct text once; a cell names its index.
     QStringList strings;
+    QHash<QString, int> index;
+    qint64 textCells = 0;
     PartFile part(location);
     std::string &o = part.buf();
     const QString last = ColumnIndexToName(C) + QString::number(N);
@@ -656,9 +663,14 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
                 o += "\">\n    <v>";
                 o += cell.toLatin1().constData(); // digits, '-' and '.' only
             } else {
-                strings.append(cell);
+                auto it = index.constFind(cell);
+                if (it == index.constEnd()) {
+                    it = index.insert(cell, int(strings.size()));
+                    strings.append(cell);
+                }
+                ++textCells;
                 o += "\" t=\"s\">\n    <v>";
-                appendInt(o, strings.size() - 1);
+                appendInt(o, it.value());
             }
             o += "</v>\n   </c>\n";
         }
@@ -674,6 +686,7 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
          " </extLst>\n"
          "</worksheet>\n";
     setSharedStrings(strings);
+    m_impl->sharedStringCells = textCells;
     if (!part.commit()) {
         Show_NSLog_Message(QStringLiteral("Error when writing file %1").arg(location));
         return false;
@@ -693,7 +706,7 @@ bool SpreadsheetWriter::WriteSharedStringsXML(const QString &location)
         o += "/>\n";
     } else {
         o += " count=\"";
-        appendInt(o, strings.size());
+        appendInt(o, qMax(m_impl->sharedStringCells, qint64(strings.size())));
         o += "\" uniqueCount=\"";
         appendInt(o, strings.size());
         o += "\">\n";
@@ -727,6 +740,17 @@ bool SpreadsheetWriter::WriteWorkbook(const QString &path, const SheetRows &with
     self->setData(withData);
     if (path.isEmpty() || withData.isEmpty() || withData.first().isEmpty()) {
         Show_NSLog_Message(QStringLiteral("Nothing to export to %1").arg(path));
+        return false;
+    }
+    // Spreadsheet programs drop what lies beyond a sheet's limits without a
+    // word: such a table is refused, not written short.
+    qsizetype widest = 0;
+    for (const QStringList &row : withData)
+        widest = qMax(widest, row.size());
+    if (withData.size() > kMaxRows || widest > kMaxColumns) {
+        Show_NSLog_Message(QStringLiteral("A sheet holds at most %1 rows and %2 columns; the table has %3 rows and %4 columns: %5")
+                               .arg(kMaxRows).arg(kMaxColumns).arg(withData.size()).arg(widest).arg(path));
+        self->setData({});
         return false;
     }
     const QString work = self->m_impl->freshWorkFolder();
@@ -897,8 +921,10 @@ void SpreadsheetWriter::ReadSharedStrings(const QString &location)
     QStringList strings;
     SstHandler h;
     h.out = &strings;
-    if (!location.isEmpty() && !streamPart(location, h, nullptr))
-        strings.clear();
+    QString error;
+    // A malformed part keeps the strings before the fault.
+    if (!location.isEmpty() && !streamPart(location, h, &error))
+        Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
     setSharedStrings(strings);
 }
 
@@ -940,6 +966,11 @@ QStringList SpreadsheetWriter::Read_Sheet_Name()
     pugi::xml_document doc;
     if (work.isEmpty() || !loadSmallPart(partPath(work, d.files, d.workbookPart), doc, nullptr))
         return names;
+    // The date system: "1" or "true" (xsd:boolean) means 1904.
+    forEachElementLocal(doc.document_element(), "workbookPr", [&](pugi::xml_node n) {
+        const QString v = QString::fromUtf8(attrLocal(n, "date1904").value()).trimmed();
+        d.renderer.setDate1904(v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    });
     const auto rels = readRels(work, d.files, d.workbookPart);
     int k = 0;
     forEachElementLocal(doc.document_element(), "sheet", [&](pugi::xml_node n) {
@@ -1004,7 +1035,8 @@ int SpreadsheetWriter::Remove_Stale_Work_Folders()
 namespace {
 
 // Walks a sheet part: the first dimension, then the rows of the first
-// sheetData, cell by cell, without building a document tree.
+// sheetData, cell by cell, without building a document tree. A row holds
+// only its non-empty cells, so a sheet's width costs nothing per row.
 struct SheetHandler {
     enum Mode { Header, Rows };
     Mode mode = Rows;
@@ -1012,13 +1044,16 @@ struct SheetHandler {
     const QStringList *sst = nullptr;
     const QStringList *styles = nullptr;
     std::function<QString(int)> patternFor;
+    // Rows mode: every row as it ends; false stops the read.
+    std::function<bool(const SheetRowCells &)> onRow;
 
     // results
     int dimensionColumns = -1; // -1: no dimension seen
-    int width = 0;
-    SheetRows rows;
-    QString failure; // a range failure, thrown after the parse
-    bool done = false;
+    int columns = 0;           // 1 + the last column of any cell present
+    int rowCount = 0;          // rows ended
+    SheetRowCells header;      // Header mode: the first row
+    QString failure;           // a range failure, thrown after the parse
+    bool done = false;         // the read ended where it meant to
 
     // walk state
     int depth = 0;
@@ -1026,7 +1061,9 @@ struct SheetHandler {
     bool sawSheetData = false;
     bool inSheetData = false;
     bool inRow = false;
-    QStringList row;
+    bool countOnly = false; // Header mode past the first row: columns only
+    SheetRowCells cells;
+    bool ordered = true;
     int prevCol = -1;
     // cell state
     bool inCell = false;
@@ -1051,36 +1088,37 @@ struct SheetHandler {
         return false;
     }
 
+    void readDimension(int nAttrs, const char **attrs)
+    {
+        std::string r;
+        attr(nAttrs, attrs, "ref", r);
+        const QString qref = QString::fromUtf8(r.data(), qsizetype(r.size()));
+        const int colon = int(qref.indexOf(QLatin1Char(':')));
+        const QString lastCell = Trim_Str(colon >= 0 ? qref.mid(colon + 1) : qref);
+        if (lastCell.isEmpty()) {
+            dimensionColumns = 0;
+            return;
+        }
+        const QByteArray b = lastCell.toUtf8();
+        bool ok = false;
+        size_t letters = 0;
+        while (letters < size_t(b.size()) && !(b[letters] >= '0' && b[letters] <= '9'))
+            ++letters;
+        const int c = columnFromRef(b.constData(), letters, &ok);
+        // A reference beyond XFD says nothing: the cells decide.
+        dimensionColumns = ok ? c + 1 : -1;
+    }
+
     bool start(const char *local, int nAttrs, const char **attrs)
     {
         ++depth;
         if (depth == 2) {
             if (!sawDimension && std::strcmp(local, "dimension") == 0) {
                 sawDimension = true;
-                std::string r;
-                attr(nAttrs, attrs, "ref", r);
-                const QString qref = QString::fromUtf8(r.data(), qsizetype(r.size()));
-                const int colon = int(qref.indexOf(QLatin1Char(':')));
-                const QString lastCell = Trim_Str(colon >= 0 ? qref.mid(colon + 1) : qref);
-                if (lastCell.isEmpty()) {
-                    dimensionColumns = 0;
-                } else {
-                    const QByteArray b = lastCell.toUtf8();
-                    bool ok = false;
-                    size_t letters = 0;
-                    while (letters < size_t(b.size()) && !(b[letters] >= '0' && b[letters] <= '9'))
-                        ++letters;
-                    const int c = columnFromRef(b.constData(), letters, &ok);
-                    // A reference beyond XFD says nothing: the cells decide.
-                    dimensionColumns = ok ? c + 1 : -1;
-                }
+                readDimension(nAttrs, attrs);
             } else if (!sawSheetData && std::strcmp(local, "sheetData") == 0) {
                 sawSheetData = true;
                 inSheetData = true;
-                if (mode == Header)
-                    width = dimensionColumns >= 0 ? dimensionColumns : 0;
-                else
-                    width = qBound(0, int(Excel_Sheet_Columns), kMaxColumns);
             }
             return true;
         }
@@ -1089,10 +1127,8 @@ struct SheetHandler {
         if (depth == 3 && std::strcmp(local, "row") == 0) {
             inRow = true;
             prevCol = -1;
-            row.clear();
-            row.reserve(width);
-            for (int k = 0; k < width; ++k)
-                row << (mode == Header ? QStringLiteral("Untitled Column %1").arg(k + 1) : QString(""));
+            cells.clear();
+            ordered = true;
             return true;
         }
         if (inRow && depth == 4 && std::strcmp(local, "c") == 0) {
@@ -1109,21 +1145,30 @@ struct SheetHandler {
                     ++letters;
                 col = columnFromRef(ref.data(), letters, &ok);
                 if (!ok) {
+                    if (countOnly) {
+                        col = -1; // the row read reports it
+                        return true;
+                    }
                     failure = QStringLiteral("Cell reference outside A to XFD: %1").arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())));
                     return false;
                 }
             } else {
                 col = prevCol + 1; // a cell without a reference follows the one before
                 if (col >= kMaxColumns) {
+                    if (countOnly) {
+                        col = -1;
+                        return true;
+                    }
                     failure = QStringLiteral("Cell beyond column XFD");
                     return false;
                 }
-                ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rows.size() + 1)).toStdString();
+                if (!countOnly)
+                    ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rowCount + 1)).toStdString();
             }
             prevCol = col;
             return true;
         }
-        if (inCell) {
+        if (inCell && !countOnly) {
             if (depth == 5 && std::strcmp(local, "v") == 0) {
                 vDepth = depth;
                 hasV = true;
@@ -1141,6 +1186,11 @@ struct SheetHandler {
 
     bool endCell()
     {
+        if (col < 0)
+            return true;
+        columns = qMax(columns, col + 1);
+        if (countOnly)
+            return true;
         QString value;
         if (type == "s") {
             if (hasV && !v.empty()) {
@@ -1187,20 +1237,41 @@ struct SheetHandler {
                 }
             }
         }
-        if (col >= width) {
-            // The sheet is wider than its dimension says.
-            if (mode == Header)
-                for (int k = width; k <= col; ++k)
-                    row << QStringLiteral("Untitled Column %1").arg(k + 1);
-            else
-                for (int k = width; k <= col; ++k)
-                    row << QString("");
-            width = col + 1;
+        if (!value.isEmpty()) {
+            if (!cells.isEmpty() && cells.last().column >= col)
+                ordered = false;
+            cells.append(SheetCell{col, value});
         }
-        while (row.size() < width)
-            row << (mode == Header ? QStringLiteral("Untitled Column %1").arg(row.size() + 1) : QString(""));
-        if (!value.isEmpty())
-            row[col] = value;
+        return true;
+    }
+
+    bool endRow()
+    {
+        ++rowCount;
+        if (countOnly)
+            return true;
+        if (!ordered) {
+            // Cells out of order: column order, the last of a column winning.
+            std::stable_sort(cells.begin(), cells.end(),
+                             [](const SheetCell &a, const SheetCell &b) { return a.column < b.column; });
+            SheetRowCells unique;
+            for (const SheetCell &c : cells) {
+                if (!unique.isEmpty() && unique.last().column == c.column)
+                    unique.last() = c;
+                else
+                    unique.append(c);
+            }
+            cells.swap(unique);
+        }
+        if (mode == Header) {
+            header = cells;
+            countOnly = true; // the rest of the sheet only for its width
+            return true;
+        }
+        if (!onRow(cells)) {
+            done = true;
+            return false;
+        }
         return true;
     }
 
@@ -1222,11 +1293,7 @@ struct SheetHandler {
             }
         } else if (inRow && depth == 3) {
             inRow = false;
-            rows.append(row);
-            if (mode == Header) {
-                done = true;
-                go = false; // the header read stops after the first row
-            }
+            go = endRow();
         } else if (inSheetData && depth == 2) {
             inSheetData = false;
             done = true;
@@ -1268,24 +1335,32 @@ SheetRows SpreadsheetWriter::ReadData_only_column()
         throw SheetRangeError(h.failure.toStdString());
     if (!ok && !h.done) {
         Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
-        return {};
+        // A fault after the first row leaves the header and the width of
+        // the rows before it.
+        if (h.rowCount == 0)
+            return {};
     }
-    if (h.dimensionColumns >= 0 || !h.rows.isEmpty())
-        Excel_Sheet_Columns = qMax(h.width, h.dimensionColumns >= 0 ? h.dimensionColumns : 0);
+    // The width: the dimension, or the cells of any row where they reach
+    // further than it says.
+    if (h.dimensionColumns >= 0 || h.rowCount > 0)
+        Excel_Sheet_Columns = qMax(h.columns, h.dimensionColumns >= 0 ? h.dimensionColumns : 0);
     SheetRows result;
-    if (Excel_Sheet_Columns > 0 && !h.rows.isEmpty()) {
-        QStringList titles = h.rows.first();
-        while (titles.size() < Excel_Sheet_Columns)
-            titles << QStringLiteral("Untitled Column %1").arg(titles.size() + 1);
+    if (Excel_Sheet_Columns > 0 && h.rowCount > 0) {
+        QStringList titles;
+        titles.reserve(Excel_Sheet_Columns);
+        for (int k = 0; k < Excel_Sheet_Columns; ++k)
+            titles << QStringLiteral("Untitled Column %1").arg(k + 1);
+        for (const SheetCell &c : h.header)
+            if (c.column < titles.size())
+                titles[c.column] = c.text;
         result << titles;
     }
     self->setData(result);
     return result;
 }
 
-void SpreadsheetWriter::ReadData(const QString &location)
+bool SpreadsheetWriter::Read_Sheet_Rows(const QString &location, const std::function<bool(const SheetRowCells &)> &row)
 {
-    setData({});
     const QStringList sst = sharedStrings();
     const QStringList styles = Styles();
     SheetHandler h;
@@ -1293,6 +1368,7 @@ void SpreadsheetWriter::ReadData(const QString &location)
     h.self = this;
     h.sst = &sst;
     h.styles = &styles;
+    h.onRow = row;
     h.patternFor = [this](int id) {
         auto it = m_impl->patternById.find(id);
         if (it == m_impl->patternById.end())
@@ -1303,16 +1379,38 @@ void SpreadsheetWriter::ReadData(const QString &location)
     const bool ok = streamPart(location, h, &error);
     if (!h.failure.isEmpty())
         throw SheetRangeError(h.failure.toStdString());
+    Excel_Sheet_Columns = qMax(int(Excel_Sheet_Columns), h.columns);
     if (!ok && !h.done) {
+        // What was read before the fault has been handed out.
         Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
-        return;
+        return false;
     }
-    // Every row as wide as the widest one.
-    for (QStringList &r : h.rows)
-        while (r.size() < h.width)
-            r << QString("");
-    Excel_Sheet_Columns = qMax(int(Excel_Sheet_Columns), h.width);
-    setData(h.rows);
+    return true;
+}
+
+bool SpreadsheetWriter::Read_Sheet_Rows(const std::function<bool(const SheetRowCells &)> &row)
+{
+    SpreadsheetWriter *self = sharedInstance();
+    if (!self->m_impl->sheetsResolved)
+        Read_Sheet_Name();
+    return self->Read_Sheet_Rows(self->m_impl->chosenSheetLocation(self->tmpDir()), row);
+}
+
+void SpreadsheetWriter::ReadData(const QString &location)
+{
+    setData({});
+    SheetRows rows;
+    Read_Sheet_Rows(location, [&rows](const SheetRowCells &cells) {
+        QStringList r;
+        if (!cells.isEmpty()) {
+            r.resize(cells.last().column + 1);
+            for (const SheetCell &c : cells)
+                r[c.column] = c.text;
+        }
+        rows.append(r);
+        return true;
+    });
+    setData(rows);
 }
 
 QString SpreadsheetWriter::Get_Date_Time_Format_String(int numFmtId)

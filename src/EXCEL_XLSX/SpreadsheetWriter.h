@@ -19,14 +19,25 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
 // A table of spreadsheet text: rows of cells. As handed to the writer row 0
-// holds the column titles and sets the sheet's column count; as read, every
-// row holds exactly the sheet's column count of strings ("" for an empty cell).
+// holds the column titles and sets the sheet's column count. As read, a row
+// holds its cells up to its last non-empty one (read a cell with value(k):
+// "" for an empty cell and past the end), so a wide sheet costs no memory per
+// row; Excel_Sheet_Columns is the sheet's column count.
 using SheetRows = QList<QStringList>;
+
+// One non-empty cell of a row as read: its column (from 0) and its text.
+struct SheetCell {
+    int column = 0;
+    QString text;
+};
+// The non-empty cells of one row, in column order.
+using SheetRowCells = QList<SheetCell>;
 
 // A read that met a cell it cannot place (a column beyond XFD, a bad
 // shared-string or style index). The import dialogs catch it, log what() and
@@ -69,9 +80,16 @@ public:
     // The sheet names of the loaded workbook in workbook order; empty when the
     // workbook part cannot be read.
     static QStringList Read_Sheet_Name();
-    // The header row (at most one row) of sheet Excel_Sheet_Number; sets
-    // Excel_Sheet_Columns. May throw SheetRangeError.
+    // The header row (at most one row) of sheet Excel_Sheet_Number, with a
+    // title for every column; sets Excel_Sheet_Columns from the dimension and
+    // the cells of every row. May throw SheetRangeError.
     static SheetRows ReadData_only_column();
+    // Hands every row of sheet Excel_Sheet_Number of the loaded workbook to
+    // `row`, in sheet order, as its non-empty cells; `row` returns false to
+    // stop. False when the sheet part cannot be read, or ends in malformed
+    // XML (logged; the rows before the fault have been handed out). Raises
+    // Excel_Sheet_Columns to the cells present. May throw SheetRangeError.
+    static bool Read_Sheet_Rows(const std::function<bool(const SheetRowCells &)> &row);
     // Removes the last load's work folder: the import dialogs call it when
     // they close (and before a load, where it changes nothing).
     static void Release_Data();
@@ -86,12 +104,16 @@ public:
     // Instance steps of the load and the reads.
     void ReadSharedStrings(const QString &location);
     void Read_All_Styles(const QString &location);
+    // Every row of the sheet part into data(); a malformed part keeps the
+    // rows read before the fault (logged).
     void ReadData(const QString &location);
+    bool Read_Sheet_Rows(const QString &location, const std::function<bool(const SheetRowCells &)> &row);
     // The date pattern (Unicode/ICU) for a number-format id, or "" when the
     // format is not a date or time format.
     QString Get_Date_Time_Format_String(int numFmtId);
-    // A 1900-system serial rendered with the pattern; the text unchanged when
-    // it is no usable serial or the pattern holds no date or time field.
+    // A serial of the loaded workbook's date system (1900, or 1904 where its
+    // workbookPr says date1904) rendered with the pattern; the text unchanged
+    // when it is no usable serial or the pattern holds no date or time field.
     QString Excel_Xml_Date_To_String(const QString &text, const QString &final_date_format);
 
     // --- Members (each replaced whole under the instance's lock) -------------

@@ -262,6 +262,7 @@ struct Renderer::Impl {
     QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
     std::unique_ptr<icu::GregorianCalendar> julian; // for the 1900-02-29 that the 1900 system counts
     QString localeName;
+    bool date1904 = false;
 
     icu::SimpleDateFormat *format(const QString &pattern)
     {
@@ -274,6 +275,9 @@ struct Renderer::Impl {
         auto it = formats.find(pattern);
         if (it != formats.end())
             return it->get();
+        // A workbook may hold many patterns; keep the cache small.
+        if (formats.size() >= kMaxFormats)
+            formats.clear();
         UErrorCode status = U_ZERO_ERROR;
         const icu::UnicodeString upat(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()));
         auto fmt = std::make_shared<icu::SimpleDateFormat>(upat, icu::Locale::getDefault(), status);
@@ -291,9 +295,33 @@ struct Renderer::Impl {
     }
 };
 
+namespace {
+// Digits of a second the pattern shows ("S" fields outside quotes), at most 3.
+int fractionDigits(const QString &pattern)
+{
+    bool quoted = false;
+    int n = 0;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('S'))
+            ++n;
+    }
+    return qMin(n, 3);
+}
+
+// An elapsed marker's place in the rendered text: a private-use character
+// that ICU copies through as a quoted literal.
+const QString kElapsedLiteral[3] = {QStringLiteral("'\uE000'"), QStringLiteral("'\uE001'"),
+                                    QStringLiteral("'\uE002'")};
+} // namespace
+
 Renderer::Renderer() : d(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 void Renderer::clear() { d->formats.clear(); }
+void Renderer::setDate1904(bool on) { d->date1904 = on; }
+bool Renderer::date1904() const { return d->date1904; }
+int Renderer::cachedFormats() const { return int(d->formats.size()); }
 
 QString Renderer::toText(const QString &serialText, const QString &patternIn)
 {
@@ -303,31 +331,42 @@ QString Renderer::toText(const QString &serialText, const QString &patternIn)
     const double v = serialText.trimmed().toDouble(&ok); // C locale: '.' always
     if (!ok || !std::isfinite(v) || v < 0 || v >= 2147483648.0)
         return serialText;
+    // The time of day in the units the pattern shows, rounded halves away
+    // from zero; a time that rounds up to midnight is the next day.
+    static constexpr qint64 kScale[4] = {1, 10, 100, 1000};
+    const qint64 perSecond = kScale[fractionDigits(patternIn)];
+    const qint64 perDay = 86400 * perSecond;
     qint64 days = qint64(std::floor(v));
-    qint64 secs = std::llround((v - double(days)) * 86400.0); // halves away from zero
-    if (secs >= 86400) {
+    qint64 units = std::llround((v - double(days)) * double(perDay));
+    if (units >= perDay) {
         ++days;
-        secs -= 86400;
+        units -= perDay;
     }
+    const qint64 secs = units / perSecond;
+    const qint64 millis = (units % perSecond) * (1000 / perSecond);
     QString pattern = patternIn;
     if (pattern.isEmpty())
         pattern = days == 0 ? QStringLiteral("hh:mm:ss a")
                 : secs == 0 ? QStringLiteral("dd-MM-yyyy")
                             : QStringLiteral("dd-MM-yyyy hh:mm:ss a");
 
+    // Elapsed fields: the pattern keeps a fixed literal in their place, so
+    // one formatter serves every value; the counts go in afterwards.
+    const QChar markers[3] = {QChar(kElapsedHours), QChar(kElapsedMinutes), QChar(kElapsedSeconds)};
     const qint64 totalSecs = days * 86400 + secs;
-    if (pattern.contains(QChar(kElapsedHours)) || pattern.contains(QChar(kElapsedMinutes))
-        || pattern.contains(QChar(kElapsedSeconds))) {
-        pattern.replace(QChar(kElapsedHours), QStringLiteral("'%1'").arg(totalSecs / 3600));
-        pattern.replace(QChar(kElapsedMinutes), QStringLiteral("'%1'").arg(totalSecs / 60));
-        pattern.replace(QChar(kElapsedSeconds), QStringLiteral("'%1'").arg(totalSecs));
-    }
+    const qint64 elapsed[3] = {totalSecs / 3600, totalSecs / 60, totalSecs};
+    bool anyElapsed = false;
+    for (int k = 0; k < 3; ++k)
+        if (pattern.contains(markers[k])) {
+            pattern.replace(markers[k], kElapsedLiteral[k]);
+            anyElapsed = true;
+        }
     icu::SimpleDateFormat *fmt = d->format(pattern);
     if (!fmt)
         return serialText;
     icu::UnicodeString out;
     const int h = int(secs / 3600), m = int(secs / 60 % 60), s = int(secs % 60);
-    if (days == 60) {
+    if (!d->date1904 && days == 60) {
         // 1900-02-29 exists only in the 1900 system; the Julian calendar has it.
         UErrorCode status = U_ZERO_ERROR;
         if (!d->julian) {
@@ -336,15 +375,22 @@ QString Renderer::toText(const QString &serialText, const QString &patternIn)
         }
         d->julian->clear();
         d->julian->set(1900, UCAL_FEBRUARY, 29, h, m, s);
+        d->julian->set(UCAL_MILLISECOND, int(millis));
         icu::FieldPosition pos;
         fmt->format(*d->julian, out, pos);
     } else {
-        // Serial 1 is 1900-01-01; from 61 on, days count from 1899-12-30.
-        const qint64 fromEpoch = (days < 60 ? days + 1 : days) - 25569; // 1899-12-30 is 25569 days before 1970
-        const UDate when = double(fromEpoch) * 86400000.0 + double(secs) * 1000.0;
+        // 1900 system: serial 1 is 1900-01-01; from 61 on, days count from
+        // 1899-12-30 (25569 days before 1970). 1904 system: days count from
+        // 1904-01-01 (24107 days before 1970).
+        const qint64 fromEpoch = d->date1904 ? days - 24107 : (days < 60 ? days + 1 : days) - 25569;
+        const UDate when = double(fromEpoch) * 86400000.0 + double(secs) * 1000.0 + double(millis);
         fmt->format(when, out);
     }
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    QString text(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    if (anyElapsed)
+        for (int k = 0; k < 3; ++k)
+            text.replace(markers[k], QString::number(elapsed[k]));
+    return text;
 }
 
 } // namespace xlsxdates

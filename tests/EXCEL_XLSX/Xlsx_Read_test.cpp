@@ -126,7 +126,7 @@ TEST(SpreadsheetReaderTest, RowsAndCellKinds)
     const SheetRows rows = loadAndReadAll(path);
     ASSERT_EQ(rows.size(), 4); // rows 1, 3, 7 and 8 with nothing between
     EXPECT_EQ(rows[0], (QStringList{"Number", "Message", "C", "D"}));
-    EXPECT_EQ(rows[1], (QStringList{"true", "false", "false", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"true", "false", "false"})) << "cut after the last non-empty cell";
     EXPECT_EQ(rows[2], (QStringList{"Rich text", "#N/A", "1234.5", "follows"}));
     // An index equal to the count of strings names no string.
     EXPECT_EQ(rows[3], (QStringList{"", "", "2", "x\ry"}));
@@ -219,6 +219,7 @@ TEST(SpreadsheetReaderTest, SerialsShowWhatASpreadsheetProgramShows)
     };
     const QList<Case> cases = {
         {"1", "yyyy-mm-dd", "1900-01-01"},
+        {"60.75", "yyyy-mm-dd hh:mm:ss.0", "1900-02-29 18:00:00.0"},
         {"59", "yyyy-mm-dd", "1900-02-28"},
         {"60", "yyyy-mm-dd", "1900-02-29"},
         {"61", "yyyy-mm-dd", "1900-03-01"},
@@ -237,6 +238,12 @@ TEST(SpreadsheetReaderTest, SerialsShowWhatASpreadsheetProgramShows)
         {"43831", "dddd, mmmm dd, yyyy", "Wednesday, January 01, 2020"},
         {"45000.99999999", "yyyy-mm-dd hh:mm:ss", "2023-03-16 00:00:00"},
         {"1.5", "[h]:mm:ss", "36:00:00"},
+        // Fractions of a second as the format shows them, rounded there.
+        {"0.0213599537037037", "mm:ss.0", "30:45.5"},               // built-in 47
+        {"0.500002893518519", "hh:mm:ss.000", "12:00:00.250"},
+        {"0.500002893518519", "hh:mm:ss", "12:00:00"},
+        {"0.000694398148148148", "mm:ss.00", "01:00.00"},            // 59.996 s rounds up
+        {"1.0000057870370", "[h]:mm:ss.0", "24:00:00.5"},
         {"-1", "yyyy-mm-dd", "-1"},
         {"2147483648", "yyyy-mm-dd", "2147483648"},
         {"abc", "yyyy-mm-dd", "abc"},
@@ -300,8 +307,8 @@ TEST(SpreadsheetReaderTest, WorkbooksMadeByOpenpyxlAndXlsxwriter)
     EXPECT_EQ(SpreadsheetWriter::ReadData_only_column().value(0), (QStringList{"Number", "Message", "When", "Flag", "Untitled Column 5"}));
     SheetRows rows = SpreadsheetWriter::ReadWorkbook(a, false);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[1], (QStringList{"07911123456", "Hi there", "2020-01-01 12:00:00", "true", ""}));
-    EXPECT_EQ(rows[2], (QStringList{"447911123456", "  padded", "2023-03-15", "false", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"07911123456", "Hi there", "2020-01-01 12:00:00", "true"}));
+    EXPECT_EQ(rows[2], (QStringList{"447911123456", "  padded", "2023-03-15", "false"}));
     EXPECT_EQ(rows[3].value(2), QStringLiteral("6:30:00"));
     Excel_Sheet_Number = 2;
     EXPECT_EQ(SpreadsheetWriter::ReadData_only_column().value(0), (QStringList{"Untitled Column 1", "only cell"}));
@@ -334,5 +341,154 @@ TEST(SpreadsheetReaderTest, ALoadReplacesEverythingOfTheLastOne)
     EXPECT_FALSE(QFileInfo::exists(spreadsheet->tmpDir() + QStringLiteral("/xl/sharedStrings.xml")));
     Excel_Sheet_Number = 1;
     SpreadsheetWriter::ReadData_only_column();
-    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(second, false), (SheetRows{{""}}));
+    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(second, false), (SheetRows{QStringList{}}));
+}
+
+TEST(SpreadsheetReaderTest, AWideSheetCostsNothingPerRow)
+{
+    Env env;
+    // One cell at XFD1 and many rows below it; and a dimension A1:XFD1 over
+    // rows of two cells.
+    QByteArray farCell = "<sheetData><row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>";
+    QByteArray wideDimension = "<dimension ref=\"A1:XFD1\"/><sheetData>";
+    for (int r = 2; r <= 2001; ++r) {
+        farCell += "<row r=\"" + QByteArray::number(r) + "\"/>";
+        wideDimension += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
+                       + "\"><v>7</v></c><c r=\"B" + QByteArray::number(r) + "\"><v>8</v></c></row>";
+    }
+    farCell += "</sheetData>";
+    wideDimension += "</sheetData>";
+    for (const QByteArray &sheet : {farCell, wideDimension}) {
+        const QString path = makePackage(env.path(QStringLiteral("wide.xlsx")), workbookParts(sheet, {}));
+        SpreadsheetWriter::ReadWorkbook(path, true);
+        Excel_Sheet_Number = 1;
+        const SheetRows header = SpreadsheetWriter::ReadData_only_column();
+        EXPECT_EQ(Excel_Sheet_Columns, 16384);
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header[0].size(), 16384);
+        const SheetRows rows = SpreadsheetWriter::ReadWorkbook(path, false);
+        ASSERT_EQ(rows.size(), sheet == farCell ? 2001 : 2000);
+        qsizetype cells = 0;
+        for (int i = 1; i < rows.size(); ++i)
+            cells += rows[i].size();
+        EXPECT_LE(cells, 2 * (rows.size() - 1)) << "no row is as wide as the sheet";
+        EXPECT_EQ(Excel_Sheet_Columns, 16384);
+    }
+}
+
+TEST(SpreadsheetReaderTest, TheHeaderReadCountsTheCellsOfEveryRow)
+{
+    Env env;
+    const QByteArray rows = "<row><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>"
+                            "<row><c r=\"A2\"><v>1</v></c><c r=\"D2\"><v>4</v></c></row>"
+                            "<row><c><v>1</v></c><c/><c/><c/><c><v>5</v></c></row></sheetData>";
+    for (const QByteArray &head : {QByteArray("<sheetData>"), QByteArray("<dimension ref=\"A1:B1\"/><sheetData>")}) {
+        const QString path = makePackage(env.path(QStringLiteral("count.xlsx")), workbookParts(head + rows, {}));
+        SpreadsheetWriter::ReadWorkbook(path, true);
+        Excel_Sheet_Number = 1;
+        EXPECT_EQ(SpreadsheetWriter::ReadData_only_column().value(0),
+                  (QStringList{"1", "2", "Untitled Column 3", "Untitled Column 4", "Untitled Column 5"}));
+        EXPECT_EQ(Excel_Sheet_Columns, 5) << head.constData();
+    }
+}
+
+TEST(SpreadsheetReaderTest, AMalformedPartKeepsWhatWasReadBeforeTheFault)
+{
+    Env env;
+    testsupport::LogCapture log;
+    const QByteArray sheet = "<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                             "<row><c r=\"A2\" t=\"inlineStr\"><is><t>fish & chips</t></is></c></row>"
+                             "<row><c r=\"A3\"><v>3</v></c></row></sheetData>";
+    // The shared strings break at their third entry.
+    auto parts = workbookParts(sheet, {});
+    parts[QStringLiteral("xl/sharedStrings.xml")] =
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>Number</t></si><si><t>Message</t></si><si><t>R&D</t></si></sst>";
+    const QString path = makePackage(env.path(QStringLiteral("amp.xlsx")), parts);
+    SpreadsheetWriter::ReadWorkbook(path, true);
+    EXPECT_EQ(spreadsheet->sharedStrings(), (QStringList{"Number", "Message"}));
+    Excel_Sheet_Number = 1;
+    EXPECT_EQ(SpreadsheetWriter::ReadData_only_column().value(0), (QStringList{"Number", "Message"}));
+    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(path, false), (SheetRows{{"Number", "Message"}}));
+    EXPECT_GE(log.lines().filter(QStringLiteral("Error: ")).size(), 3) << "every fault is logged";
+}
+
+TEST(SpreadsheetReaderTest, RowsStreamAsTheirNonEmptyCells)
+{
+    Env env;
+    const QByteArray sheet = "<sheetData><row><c r=\"C1\"><v>3</v></c><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>9</v></c></row>"
+                             "<row><c r=\"B2\"/><c r=\"XFD2\" t=\"inlineStr\"><is><t>far</t></is></c></row>"
+                             "<row/><row><c r=\"A4\"><v>4</v></c></row></sheetData>";
+    const QString path = makePackage(env.path(QStringLiteral("stream.xlsx")), workbookParts(sheet, {}));
+    SpreadsheetWriter::ReadWorkbook(path, true);
+    Excel_Sheet_Number = 1;
+    QList<SheetRowCells> seen;
+    EXPECT_TRUE(SpreadsheetWriter::Read_Sheet_Rows([&](const SheetRowCells &cells) {
+        seen << cells;
+        return seen.size() < 3; // the caller stops after three rows
+    }));
+    ASSERT_EQ(seen.size(), 3);
+    ASSERT_EQ(seen[0].size(), 2);
+    EXPECT_EQ(seen[0][0].column, 0);
+    EXPECT_EQ(seen[0][0].text, QStringLiteral("9")) << "column order, the last cell of a column wins";
+    EXPECT_EQ(seen[0][1].column, 2);
+    ASSERT_EQ(seen[1].size(), 1);
+    EXPECT_EQ(seen[1][0].column, 16383);
+    EXPECT_EQ(seen[1][0].text, QStringLiteral("far"));
+    EXPECT_TRUE(seen[2].isEmpty());
+}
+
+TEST(SpreadsheetReaderTest, WorkbooksOfThe1904DateSystem)
+{
+    EnglishLocale english;
+    Env env;
+    const QByteArray sheet = "<sheetData><row><c r=\"A1\" s=\"1\"><v>42369</v></c><c r=\"B1\" s=\"4\"><v>0.5</v></c>"
+                             "<c r=\"C1\" s=\"1\"><v>60</v></c></row></sheetData>";
+    struct Case {
+        const char *workbookPr;
+        QStringList shown;
+    } cases[] = {
+        {"", {"31-12-2015", "31-12-1899 12:00", "29-02-1900"}},
+        {"<workbookPr date1904=\"1\"/>", {"01-01-2020", "01-01-1904 12:00", "01-03-1904"}},
+        {"<workbookPr date1904=\"true\" defaultThemeVersion=\"124226\"/>", {"01-01-2020", "01-01-1904 12:00", "01-03-1904"}},
+        {"<workbookPr date1904=\"0\"/>", {"31-12-2015", "31-12-1899 12:00", "29-02-1900"}},
+    };
+    for (const Case &c : cases) {
+        auto parts = workbookParts(sheet, {}, kStylesWithDates);
+        parts[QStringLiteral("xl/workbook.xml")].replace("<sheets>", QByteArray(c.workbookPr) + "<sheets>");
+        const SheetRows rows = loadAndReadAll(makePackage(env.path(QStringLiteral("epoch.xlsx")), parts));
+        EXPECT_EQ(rows.value(0), c.shown) << c.workbookPr;
+    }
+    if (!havePython())
+        return;
+    // A 1904 workbook as openpyxl writes it.
+    const QString made = env.path(QStringLiteral("mac.xlsx"));
+    runPython(QStringLiteral("import sys, datetime, openpyxl\n"
+                             "from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+                             "wb = openpyxl.Workbook(); wb.epoch = CALENDAR_MAC_1904\n"
+                             "ws = wb.active; ws['A1'] = datetime.datetime(2020, 1, 1, 13, 30)\n"
+                             "ws['A1'].number_format = 'yyyy-mm-dd hh:mm'\n"
+                             "wb.save(sys.argv[1])\n"),
+              {made});
+    EXPECT_EQ(loadAndReadAll(made).value(0), QStringList{"2020-01-01 13:30"});
+    // The next workbook starts in the 1900 system again.
+    auto parts = workbookParts(sheet, {}, kStylesWithDates);
+    EXPECT_EQ(loadAndReadAll(makePackage(env.path(QStringLiteral("again.xlsx")), parts)).value(0).value(0),
+              QStringLiteral("31-12-2015"));
+}
+
+TEST(SpreadsheetReaderTest, ElapsedTimeNeedsOneFormatterForAllValues)
+{
+    EnglishLocale english;
+    xlsxdates::Renderer r;
+    const QString hours = xlsxdates::codeToPattern(xlsxdates::builtinDateCode(46)); // [h]:mm:ss
+    for (int i = 0; i < 5000; ++i)
+        r.toText(QString::number(i * 1.0417, 'f', 6), hours);
+    EXPECT_EQ(r.cachedFormats(), 1);
+    EXPECT_EQ(r.toText(QStringLiteral("100.25"), hours), QStringLiteral("2406:00:00"));
+    EXPECT_EQ(r.toText(QStringLiteral("0.5"), xlsxdates::codeToPattern(QStringLiteral("[mm]:ss"))), QStringLiteral("720:00"));
+    // Many distinct patterns never grow the cache past its bound.
+    for (int i = 0; i < 500; ++i)
+        r.toText(QStringLiteral("43831"), QStringLiteral("yyyy'-%1-'MM").arg(i));
+    EXPECT_LE(r.cachedFormats(), xlsxdates::Renderer::kMaxFormats);
 }

@@ -208,14 +208,14 @@ TEST(SpreadsheetWriterTest, OpenpyxlReadsEveryCellWeWrite)
     Excel_Sheet_Number = 1;
     const SheetRows header = SpreadsheetWriter::ReadData_only_column();
     ASSERT_EQ(header.size(), 1);
-    EXPECT_EQ(header[0], table[0]);
+    // The row wider than the titles counts, though the dimension says 3.
+    EXPECT_EQ(Excel_Sheet_Columns, 4);
+    EXPECT_EQ(header[0], table[0] + QStringList{QStringLiteral("Untitled Column 4")});
     const SheetRows rows = SpreadsheetWriter::ReadWorkbook(out, false);
     ASSERT_EQ(rows.size(), table.size());
     for (int i = 0; i < table.size(); ++i)
-        for (int j = 0; j < rows[i].size(); ++j)
-            EXPECT_EQ(rows[i][j], table[i].value(j)) << i << "," << j;
-    EXPECT_EQ(rows[6].size(), 4); // the widest row sets every row's width
-    EXPECT_EQ(rows[0].size(), 4);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(rows[i].value(j), table[i].value(j)) << i << "," << j;
 }
 
 TEST(SpreadsheetWriterTest, AnExportLeavesNoWorkFolderBehind)
@@ -323,9 +323,35 @@ TEST(SpreadsheetWriterTest, TwentySevenColumnsAndTenEqualTexts)
     EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:AA2\"/>"));
     EXPECT_TRUE(sheet.contains("<c r=\"AA1\" t=\"s\">"));
     EXPECT_TRUE(sheet.contains("<row r=\"2\" spans=\"1:27\">"));
+    // One shared string for the ten equal texts.
     const QByteArray sst = readFile(dir + QStringLiteral("/xl/sharedStrings.xml"));
-    EXPECT_TRUE(sst.contains("count=\"37\" uniqueCount=\"37\""));
-    EXPECT_EQ(sst.count("<t>dup</t>"), 10);
+    EXPECT_TRUE(sst.contains("count=\"37\" uniqueCount=\"28\""));
+    EXPECT_EQ(sst.count("<t>dup</t>"), 1);
+    EXPECT_EQ(sheet.count("<v>27</v>"), 10);
+    SpreadsheetWriter::ReadWorkbook(out, true);
+    Excel_Sheet_Number = 1;
+    SpreadsheetWriter::ReadData_only_column();
+    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(out, false).value(1), same);
+}
+
+TEST(SpreadsheetWriterTest, TablesBeyondASheetsLimitsAreRefused)
+{
+    Env env;
+    testsupport::LogCapture log;
+    const QString out = env.path(QStringLiteral("limits.xlsx"));
+    // One shared row, so the big table costs little.
+    const SheetRows tooLong(1048577, QStringList{QStringLiteral("x")});
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(out, tooLong));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_TRUE(log.contains(QStringLiteral("at most 1048576 rows")));
+
+    SheetRows wide{{QStringLiteral("Number")}, QStringList(16385, QStringLiteral("w"))};
+    EXPECT_FALSE(SpreadsheetWriter::WriteWorkbook(out, wide));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    wide[1].removeLast();
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, wide));
+    const QByteArray sheet = readFile(unpackTo(env, out, QStringLiteral("x")) + QStringLiteral("/xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<c r=\"XFD2\" t=\"s\">"));
 }
 
 TEST(SpreadsheetWriterTest, TemplateIsBuiltWithSortedEntriesAndAFixedDate)
