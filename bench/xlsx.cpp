@@ -3,7 +3,15 @@
 // against openpyxl in read-only mode. Each operation runs in a child process
 // of its own so that its peak memory is its own; the table is built before
 // the clock starts, and a child that only builds it gives the baseline.
+//
+// Then the workbooks that once exhausted memory, read as the import dialogs
+// read them (load, header read, row read), each under 50 MB: a sheet with one
+// cell at XFD1 over 20,000 empty rows, a dimension A1:XFD1 over 20,000 rows,
+// and 50,000 distinct durations in the format [h]:mm:ss. And a 700,000-row
+// export of one message: file size and time, ours against libxlsxwriter with
+// its shared-string table and in constant_memory mode (inline strings).
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "EXCEL_XLSX/ZipArchive.h"
 #include "platform/Paths.h"
 #include "shell/Globals.h"
 
@@ -47,7 +55,9 @@ struct Outcome {
     double peakMb = -1;
 };
 
-// Runs `work` in a child; `work` returns the seconds it measured.
+// Runs `work` in a child; `work` returns the seconds it measured. The child's
+// address space is capped, so a read that runs away fails instead of
+// pressing on the machine.
 Outcome inChild(const std::function<double()> &work)
 {
     int fds[2];
@@ -56,6 +66,9 @@ Outcome inChild(const std::function<double()> &work)
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        struct rlimit cap {};
+        cap.rlim_cur = cap.rlim_max = rlim_t(6) << 30;
+        setrlimit(RLIMIT_AS, &cap);
         const double s = work();
         if (write(fds[1], &s, sizeof s) != sizeof s)
             _exit(2);
@@ -205,6 +218,193 @@ void BM_Read_Openpyxl(benchmark::State &state)
     }
 }
 
+// ---- Workbooks that once exhausted memory -----------------------------------
+
+// A one-sheet workbook around the sheet body, with a styles part whose
+// format 1 is [h]:mm:ss (46).
+QString makeWorkbook(const QString &name, const QByteArray &sheetChildren)
+{
+    QTemporaryDir dir;
+    const auto put = [&](const QString &rel, const QByteArray &bytes) {
+        const QString file = dir.path() + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    };
+    put(QStringLiteral("[Content_Types].xml"),
+        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
+    put(QStringLiteral("_rels/.rels"),
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "</Relationships>");
+    put(QStringLiteral("xl/workbook.xml"),
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    put(QStringLiteral("xl/_rels/workbook.xml.rels"),
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+        "</Relationships>");
+    put(QStringLiteral("xl/styles.xml"),
+        "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"46\"/></cellXfs></styleSheet>");
+    put(QStringLiteral("xl/worksheets/sheet1.xml"),
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        + sheetChildren + "</worksheet>");
+    const QString path = g_folder + QLatin1Char('/') + name;
+    QStringList top;
+    for (const char *t : {"[Content_Types].xml", "_rels", "xl"})
+        top << dir.path() + QLatin1Char('/') + QLatin1String(t);
+    QString error;
+    ZipArchive::create(path, top, &error);
+    return path;
+}
+
+QByteArray farCellSheet()
+{
+    QByteArray s = "<sheetData><row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>";
+    for (int r = 2; r <= 20001; ++r)
+        s += "<row r=\"" + QByteArray::number(r) + "\"/>";
+    return s + "</sheetData>";
+}
+
+QByteArray wideDimensionSheet()
+{
+    QByteArray s = "<dimension ref=\"A1:XFD1\"/><sheetData>";
+    for (int r = 1; r <= 20000; ++r)
+        s += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r)
+           + "</v></c></row>";
+    return s + "</sheetData>";
+}
+
+QByteArray durationsSheet()
+{
+    QByteArray s = "<sheetData>";
+    for (int r = 1; r <= 50000; ++r)
+        s += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" s=\"1\"><v>"
+           + QByteArray::number(r * 1.0417 + 0.25, 'f', 6) + "</v></c></row>";
+    return s + "</sheetData>";
+}
+
+// Reads as the import dialogs do; the rows read, -1 on a failure.
+qsizetype readAsTheDialogsDo(const QString &path)
+{
+    try {
+        SpreadsheetWriter::ReadWorkbook(path, true);
+        Excel_Sheet_Number = 1;
+        SpreadsheetWriter::ReadData_only_column();
+        return SpreadsheetWriter::ReadWorkbook(path, false).size();
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+void readBench(benchmark::State &state, const std::string &name, const QString &file, qsizetype rows)
+{
+    for (auto _ : state) {
+        const Outcome o = inChild([&] {
+            qsizetype n = 0;
+            const double s = timed([&] { n = readAsTheDialogsDo(file); });
+            return n == rows ? s : -1.0;
+        });
+        record(state, name, o);
+    }
+}
+
+void BM_Read_FarCell(benchmark::State &state)
+{
+    readBench(state, "read_far_cell", makeWorkbook(QStringLiteral("far.xlsx"), farCellSheet()), 20001);
+}
+
+void BM_Read_WideDimension(benchmark::State &state)
+{
+    readBench(state, "read_wide_dimension", makeWorkbook(QStringLiteral("dimension.xlsx"), wideDimensionSheet()), 20000);
+}
+
+void BM_Read_Durations(benchmark::State &state)
+{
+    readBench(state, "read_durations", makeWorkbook(QStringLiteral("durations.xlsx"), durationsSheet()), 50000);
+}
+
+// ---- One message on 700,000 rows ----------------------------------------------
+
+constexpr int kOneMessageRows = 700000;
+std::map<std::string, double> g_megabytes;
+
+SheetRows oneMessageTable()
+{
+    SheetRows t;
+    t.reserve(kOneMessageRows + 1);
+    t << QStringList{QStringLiteral("Number"), QStringLiteral("Message")};
+    const QString msg = QString::fromLatin1(kMessage);
+    for (int i = 0; i < kOneMessageRows; ++i)
+        t << QStringList{QStringLiteral("+44") + QString::number(7911000000LL + i), msg};
+    return t;
+}
+
+double fileMb(const QString &path) { return double(QFileInfo(path).size()) / (1024.0 * 1024.0); }
+
+// The bytes of every part once unpacked.
+double unpackedMb(const QString &path)
+{
+    QTemporaryDir dir;
+    const ZipArchive::UnpackResult r = ZipArchive::unpack(path, dir.path());
+    double bytes = 0;
+    for (const QString &f : r.files)
+        bytes += double(QFileInfo(dir.path() + QLatin1Char('/') + f).size());
+    return r.ok ? bytes / (1024.0 * 1024.0) : -1;
+}
+
+void BM_OneMessage_Ours(benchmark::State &state)
+{
+    const QString file = g_folder + QStringLiteral("/one_ours.xlsx");
+    for (auto _ : state) {
+        const Outcome o = inChild([&] {
+            const SheetRows t = oneMessageTable();
+            bool ok = false;
+            const double s = timed([&] { ok = SpreadsheetWriter::WriteWorkbook(file, t); });
+            return ok ? s : -1.0;
+        });
+        record(state, "one_ours", o);
+        g_megabytes["one_ours"] = fileMb(file);
+        g_megabytes["one_ours_unpacked"] = unpackedMb(file);
+        state.counters["file_MB"] = fileMb(file);
+    }
+}
+
+void oneMessageLibxlsxwriter(benchmark::State &state, bool constantMemory)
+{
+    const std::string name = constantMemory ? "one_lxw_constant" : "one_lxw";
+    const QString file = g_folder + QString::fromStdString("/" + name + ".xlsx");
+    for (auto _ : state) {
+        const Outcome o = inChild([&] {
+            const SheetRows t = oneMessageTable();
+            const QByteArray path = QFile::encodeName(file);
+            return timed([&] {
+                lxw_workbook_options options {};
+                options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+                lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
+                lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+                for (int r = 0; r < t.size(); ++r)
+                    for (int c = 0; c < t.at(r).size(); ++c)
+                        worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.at(r).at(c).toUtf8().constData(), nullptr);
+                workbook_close(wb);
+            });
+        });
+        record(state, name, o);
+        g_megabytes[name] = fileMb(file);
+        g_megabytes[name + "_unpacked"] = unpackedMb(file);
+        state.counters["file_MB"] = fileMb(file);
+    }
+}
+
+void BM_OneMessage_Libxlsxwriter(benchmark::State &state) { oneMessageLibxlsxwriter(state, false); }
+void BM_OneMessage_LibxlsxwriterConstantMemory(benchmark::State &state) { oneMessageLibxlsxwriter(state, true); }
+
 } // namespace
 
 BENCHMARK(BM_TableOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -212,6 +412,12 @@ BENCHMARK(BM_Write_Ours)->Iterations(1)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_Write_Libxlsxwriter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Openpyxl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_FarCell)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_WideDimension)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Durations)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMessage_Ours)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMessage_Libxlsxwriter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMessage_LibxlsxwriterConstantMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -232,5 +438,12 @@ int main(int argc, char **argv)
     std::printf("read: ours %.2f s, openpyxl %.2f s, ratio %.3f (target <= 0.10); peak %.0f MB\n",
                 at(g_seconds, "read_ours"), at(g_seconds, "read_openpyxl"),
                 at(g_seconds, "read_ours") / at(g_seconds, "read_openpyxl"), at(g_peakMb, "read_ours"));
+    for (const char *k : {"read_far_cell", "read_wide_dimension", "read_durations"})
+        std::printf("%s: %.2f s, peak %.0f MB (target < 50 MB; -1 s: the read failed)\n", k, at(g_seconds, k),
+                    at(g_peakMb, k));
+    for (const char *k : {"one_ours", "one_lxw", "one_lxw_constant"})
+        std::printf("700,000 rows, one message, %s: %.2f s, file %.1f MB (%.0f MB unpacked), peak %.0f MB\n", k,
+                    at(g_seconds, k), at(g_megabytes, k), at(g_megabytes, (std::string(k) + "_unpacked").c_str()),
+                    at(g_peakMb, k));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -28,6 +29,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 SpreadsheetWriter *spreadsheet = nullptr;
 
@@ -246,6 +248,73 @@ private:
     int m_fd = -1;
     bool m_ok = false;
     std::string m_buf;
+};
+
+// The shared-string index of each distinct text, for a table of a million
+// rows: open addressing over a seeded hash of the UTF-16 units, each text's
+// hash kept beside it.
+class StringIndex {
+public:
+    StringIndex() : m_slots(1024, -1), m_seed(QRandomGenerator::global()->generate64() | 1) {}
+
+    // The text's index, the next one when it is new.
+    int indexOf(const QString &text)
+    {
+        const quint64 h = hash(text);
+        size_t i = size_t(h) & (m_slots.size() - 1);
+        for (int s; (s = m_slots[i]) >= 0; i = (i + 1) & (m_slots.size() - 1))
+            if (m_hashes[size_t(s)] == h && m_strings.at(s) == text)
+                return s;
+        const int s = int(m_strings.size());
+        m_strings.append(text);
+        m_hashes.push_back(h);
+        m_slots[i] = s;
+        if (m_strings.size() * 2 > qsizetype(m_slots.size()))
+            grow();
+        return s;
+    }
+    const QStringList &strings() const { return m_strings; }
+
+private:
+    static quint64 mix(quint64 h)
+    {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        return h ^ (h >> 33);
+    }
+    quint64 hash(const QString &text) const
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(text.constData());
+        size_t n = size_t(text.size()) * sizeof(QChar);
+        quint64 h = m_seed ^ n;
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 k;
+            std::memcpy(&k, p, 8);
+            h = (h ^ mix(k)) * 0x100000001b3ULL;
+        }
+        quint64 k = 0;
+        std::memcpy(&k, p, n);
+        return mix(h ^ mix(k ^ m_seed));
+    }
+    void grow()
+    {
+        std::vector<int> table(m_slots.size() * 2, -1);
+        const size_t mask = table.size() - 1;
+        for (size_t s = 0; s < m_hashes.size(); ++s) {
+            size_t i = size_t(m_hashes[s]) & mask;
+            while (table[i] >= 0)
+                i = (i + 1) & mask;
+            table[i] = int(s);
+        }
+        m_slots.swap(table);
+    }
+
+    std::vector<int> m_slots; // -1 empty, else an index into m_strings
+    std::vector<quint64> m_hashes;
+    QStringList m_strings;
+    quint64 m_seed;
 };
 
 // Work folders are named after the process that made them, so a later start
@@ -621,8 +690,7 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
     const int C = rows.isEmpty() ? 0 : int(rows.first().size());
     const int N = int(rows.size());
     // Every distinct text once; a cell names its index.
-    QStringList strings;
-    QHash<QString, int> index;
+    StringIndex index;
     qint64 textCells = 0;
     PartFile part(location);
     std::string &o = part.buf();
@@ -663,14 +731,9 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
                 o += "\">\n    <v>";
                 o += cell.toLatin1().constData(); // digits, '-' and '.' only
             } else {
-                auto it = index.constFind(cell);
-                if (it == index.constEnd()) {
-                    it = index.insert(cell, int(strings.size()));
-                    strings.append(cell);
-                }
                 ++textCells;
                 o += "\" t=\"s\">\n    <v>";
-                appendInt(o, it.value());
+                appendInt(o, index.indexOf(cell));
             }
             o += "</v>\n   </c>\n";
         }
@@ -685,7 +748,7 @@ bool SpreadsheetWriter::WriteWorksheetData(const QString &location)
          "  </ext>\n"
          " </extLst>\n"
          "</worksheet>\n";
-    setSharedStrings(strings);
+    setSharedStrings(index.strings());
     m_impl->sharedStringCells = textCells;
     if (!part.commit()) {
         Show_NSLog_Message(QStringLiteral("Error when writing file %1").arg(location));
