@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start the application
 # make test  - install what is missing, build, run every test (offscreen)
 # make bench - build and run the benchmarks
+# make fuzz  - build the fuzz targets with clang and run each FUZZ_SECONDS
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?=
@@ -8,7 +9,9 @@ JOBS ?= $(shell nproc)
 space := $(subst ,, )
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench build deps test-asan test-tsan clean
+FUZZ_SECONDS ?= 30
+
+.PHONY: run test bench build deps test-asan test-tsan fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -44,5 +47,14 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do [ -x "$$b" ] && "$$b" || true; done
 
+# libFuzzer targets under tests/fuzz, built with clang, ASan and UBSan; each
+# runs FUZZ_SECONDS from its seeds, FUZZ_JOBS at a time; any finding fails.
+FUZZ_JOBS ?= 4
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DOMBRIX_BUILD_TESTS=OFF -DOMBRIX_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target ombrix_fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash tests/fuzz/run build-fuzz
+
 clean:
-	rm -rf build build-asan build-tsan build-bench
+	rm -rf build build-asan build-tsan build-bench build-fuzz

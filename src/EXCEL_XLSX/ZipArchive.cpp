@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -146,9 +147,13 @@ public:
             ::close(fd);
             return fail(error, QStringLiteral("Cannot add %1 to %2").arg(name, m_path));
         }
-        const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        // As many blocks side by side as the file fills (a small part takes
+        // one block, not the room of eight).
+        const quint64 blocks = std::max<quint64>(1, (quint64(st.st_size) + kBlock - 1) / kBlock);
+        const unsigned threads = unsigned(std::min<quint64>(blocks, std::max(1u, std::min(8u, std::thread::hardware_concurrency()))));
         // Read a batch of blocks, deflate them side by side, write in order.
-        std::vector<unsigned char> batch(kDict + kBlock * threads);
+        const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kDict + kBlock * threads]);
+        unsigned char *const batchData = buffer.get();
         size_t carried = 0; // bytes of dictionary at the front of `batch`
         uLong crc = crc32(0L, Z_NULL, 0);
         quint64 total = 0;
@@ -156,7 +161,7 @@ public:
         bool finished = false;
         while (ok && !finished) {
             size_t got = 0;
-            unsigned char *dst = batch.data() + carried;
+            unsigned char *dst = batchData + carried;
             const size_t want = kBlock * threads;
             while (got < want) {
                 const ssize_t n = ::read(fd, dst + got, want - got);
@@ -186,7 +191,7 @@ public:
                 const size_t len = std::min(kBlock, carried + got - off);
                 const size_t dictLen = std::min(kDict, off);
                 const bool last = finished && b + 1 == nblocks;
-                const unsigned char *base = batch.data();
+                const unsigned char *base = batchData;
                 if (nblocks == 1)
                     jobs.push_back(std::async(std::launch::deferred, deflateBlock, base + off - dictLen, dictLen, base + off, len, last));
                 else
@@ -206,7 +211,7 @@ public:
             // Keep the last 32 KiB as the next batch's dictionary.
             const size_t end = carried + got;
             const size_t keep = std::min(kDict, end);
-            std::memmove(batch.data(), batch.data() + end - keep, keep);
+            std::memmove(batchData, batchData + end - keep, keep);
             carried = keep;
         }
         ::close(fd);

@@ -1,5 +1,7 @@
 #include "support/SimModem.h"
 
+#include "support/GsmAlphabet.h"
+
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -233,51 +235,6 @@ QString SimModem::decodeText(const QString &s) const
 }
 
 namespace {
-// The GSM 7-bit default alphabet and its extension table (3GPP TS 23.038),
-// written out here apart from the engine's encoder.
-const char16_t kGsmDefault[128] = {
-    u'@', u'£', u'$', u'¥', u'è', u'é', u'ù', u'ì', u'ò', u'Ç', u'\n', u'Ø', u'ø', u'\r', u'Å', u'å',
-    u'Δ', u'_', u'Φ', u'Γ', u'Λ', u'Ω', u'Π', u'Ψ', u'Σ', u'Θ', u'Ξ', 0,    u'Æ', u'æ', u'ß', u'É',
-    u' ', u'!', u'"', u'#', u'¤', u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
-    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-    u'¡', u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
-    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', u'Ä', u'Ö', u'Ñ', u'Ü', u'§',
-    u'¿', u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
-    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', u'ä', u'ö', u'ñ', u'ü', u'à',
-};
-
-char16_t gsmExtension(int code)
-{
-    switch (code) {
-    case 0x0A: return u'\f';
-    case 0x14: return u'^';
-    case 0x28: return u'{';
-    case 0x29: return u'}';
-    case 0x2F: return u'\\';
-    case 0x3C: return u'[';
-    case 0x3D: return u'~';
-    case 0x3E: return u']';
-    case 0x40: return u'|';
-    case 0x65: return u'€';
-    default: return kGsmDefault[code & 0x7F];
-    }
-}
-
-QString gsmCodesToText(const QByteArray &codes)
-{
-    QString out;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const int c = static_cast<unsigned char>(codes.at(i));
-        if (c > 0x7F)
-            out += QChar(0xFFFD);
-        else if (c == 0x1B && i + 1 < codes.size())
-            out += QChar(gsmExtension(static_cast<unsigned char>(codes.at(++i)) & 0x7F));
-        else
-            out += QChar(c == 0x1B ? u' ' : kGsmDefault[c]);
-    }
-    return out;
-}
-
 QByteArray fromHex(const QByteArray &hex)
 {
     for (const char c : hex)
@@ -305,10 +262,10 @@ QString SimModem::deliveredText(const QByteArray &body) const
     }
     if (m_cscs == "HEX") {
         const QByteArray codes = fromHex(body);
-        return codes.isEmpty() && !body.isEmpty() ? QStringLiteral("\uFFFD") : gsmCodesToText(codes);
+        return codes.isEmpty() && !body.isEmpty() ? QStringLiteral("\uFFFD") : gsm::codesToText(codes);
     }
     if (m_cscs == "GSM")
-        return gsmCodesToText(body);
+        return gsm::codesToText(body);
     QString out;
     for (const char ch : body) {
         const auto c = static_cast<unsigned char>(ch);
