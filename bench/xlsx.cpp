@@ -39,14 +39,15 @@ QString g_folder;
 std::map<std::string, double> g_seconds;
 std::map<std::string, double> g_peakMb;
 
-SheetRows makeTable()
+// The title row, then `rows` rows of a number (after `prefix`) and the one message.
+SheetRows makeTable(int rows = kRows, const QString &prefix = QString())
 {
     SheetRows t;
-    t.reserve(kRows + 1);
+    t.reserve(rows + 1);
     t << QStringList{QStringLiteral("Number"), QStringLiteral("Message")};
     const QString msg = QString::fromLatin1(kMessage);
-    for (int i = 0; i < kRows; ++i)
-        t << QStringList{QString::number(7911000000LL + i), msg};
+    for (int i = 0; i < rows; ++i)
+        t << QStringList{prefix + QString::number(7911000000LL + i), msg};
     return t;
 }
 
@@ -335,16 +336,8 @@ void BM_Read_Durations(benchmark::State &state)
 constexpr int kOneMessageRows = 700000;
 std::map<std::string, double> g_megabytes;
 
-SheetRows oneMessageTable()
-{
-    SheetRows t;
-    t.reserve(kOneMessageRows + 1);
-    t << QStringList{QStringLiteral("Number"), QStringLiteral("Message")};
-    const QString msg = QString::fromLatin1(kMessage);
-    for (int i = 0; i < kOneMessageRows; ++i)
-        t << QStringList{QStringLiteral("+44") + QString::number(7911000000LL + i), msg};
-    return t;
-}
+// Numbers with "+", so every cell is text.
+SheetRows oneMessageTable() { return makeTable(kOneMessageRows, QStringLiteral("+44")); }
 
 double fileMb(const QString &path) { return double(QFileInfo(path).size()) / (1024.0 * 1024.0); }
 
