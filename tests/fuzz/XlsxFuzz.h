@@ -12,8 +12,10 @@ namespace fuzzsupport {
 inline void readAsTheDialogsDo(const QString &path)
 {
     SpreadsheetWriter::ReadWorkbook(path, true);
-    if (!SpreadsheetWriter::Loaded_Workbook_Has_Sheets())
+    if (!SpreadsheetWriter::Loaded_Workbook_Has_Sheets()) {
+        SpreadsheetWriter::Release_Data();
         return;
+    }
     const QStringList names = SpreadsheetWriter::Read_Sheet_Name();
     for (int k = 1; k <= qMin(int(names.size()), 3); ++k) {
         Excel_Sheet_Number = k;
@@ -45,6 +47,7 @@ inline void readAsTheDialogsDo(const QString &path)
             // A cell the reader cannot place: the dialog logs it and stops.
         }
     }
+    SpreadsheetWriter::Release_Data(); // as the dialogs do when they close
 }
 
 } // namespace fuzzsupport
