@@ -31,19 +31,26 @@ public:
     QString clipboardText() override { return {}; }
 };
 
-// The peak resident size (kB) since the last resetPeak().
-inline long peakKb()
+// A figure of /proc/self/status in kB ("VmHWM", "VmRSS").
+inline long statusKb(const char *key)
 {
     long kb = 0;
+    char format[64];
+    std::snprintf(format, sizeof format, "%s: %%ld kB", key);
     if (FILE *f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            if (std::sscanf(line, format, &kb) == 1)
                 break;
         std::fclose(f);
     }
     return kb;
 }
+
+// The peak resident size (kB) since the last resetPeak().
+inline long peakKb() { return statusKb("VmHWM"); }
+// The resident size (kB) now.
+inline long rssKb() { return statusKb("VmRSS"); }
 
 inline void resetPeak()
 {

@@ -371,8 +371,10 @@ void SMS_Sending::Export_Item_Function()
 {
     Export_Request r;
     r.kind = Export_Kind::Run_Statuses;
+    QList<Export_Row> rows;
     for (const SendRunRow &row : List_data_Object())
-        r.rows.append({row.Number, row.Message, QString(), row.Status, row.Current_Status});
+        rows.append({row.Number, row.Message, QString(), row.Status, row.Current_Status});
+    r.rows = Export_Source::Of(std::move(rows));
     r.ask_filter = true;
     r.list_source = 0;
     r.empty_message = QStringLiteral("Sent items list is empty.");

@@ -204,7 +204,7 @@ void Open_Export_Log::CancelPressed()
 bool Run_Export_Frame(const Export_Request &r, Export_Option &formatDialog, Status_Export_Option *statusDialog,
                       Open_Export_Log &openDialog)
 {
-    if (r.rows.isEmpty()) {
+    if (r.rows.count == 0) {
         Show_MessageBox(r.empty_message);
         if (r.focus_table)
             r.focus_table();
@@ -243,11 +243,10 @@ bool Run_Export_Frame(const Export_Request &r, Export_Option &formatDialog, Stat
     Export_File_Path = path;
     bool ok = false;
     try {
-        const QList<Export_Row> rows = Filter_Export_Rows(r.rows, filter);
         if (format == 2)
-            ok = SpreadsheetWriter::WriteWorkbook(path, Build_Export_Table(r.kind, rows), false);
+            ok = SpreadsheetWriter::WriteWorkbook(path, Build_Export_Table(r.kind, r.rows, filter), false);
         else
-            ok = Write_Export_File(path, Build_Export_Bytes(r.kind, format, rows));
+            ok = Write_Export_Pieces(path, r.kind, format, r.rows, filter);
     } catch (const std::exception &e) {
         Show_NSLog_Message(QString::fromUtf8(e.what()));
         ok = false;

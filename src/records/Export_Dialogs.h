@@ -73,7 +73,7 @@ public:
 // One run of the export frame for an exporter (main thread).
 struct Export_Request {
     Export_Kind kind = Export_Kind::Run_Statuses;
-    QList<Export_Row> rows;
+    Export_Source rows;
     bool ask_filter = false;
     // 1 sent items, 0 run statuses; -1 leaves sent_item_or_sms_sending alone.
     int list_source = -1;

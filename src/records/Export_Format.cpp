@@ -3,6 +3,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+Export_Source Export_Source::Of(QList<Export_Row> rows)
+{
+    Export_Source s;
+    s.count = rows.size();
+    s.row = [rows = std::move(rows)](qsizetype i) { return rows[i]; };
+    return s;
+}
+
 bool Is_Sent_Status(const QString &status)
 {
     return status == QLatin1String("Message sent successfully.") ||
@@ -17,17 +25,6 @@ bool Export_Filter_Keeps(int filterMode, const QString &status)
     case 2: return !Is_Sent_Status(status);
     default: return false;
     }
-}
-
-QList<Export_Row> Filter_Export_Rows(const QList<Export_Row> &rows, int filterMode)
-{
-    if (filterMode == 0)
-        return rows;
-    QList<Export_Row> kept;
-    for (const Export_Row &r : rows)
-        if (Export_Filter_Keeps(filterMode, r.Status))
-            kept.append(r);
-    return kept;
 }
 
 QString Export_Banner_Line() { return QString(76, QLatin1Char('=')); }
@@ -215,10 +212,18 @@ QStringList Export_Table_Titles(Export_Kind kind)
 
 QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows)
 {
+    return Build_Export_Table(kind, Export_Source::Of(rows), 0);
+}
+
+QList<QStringList> Build_Export_Table(Export_Kind kind, const Export_Source &rows, int filterMode)
+{
     QList<QStringList> table;
-    table.reserve(rows.size() + 1);
+    table.reserve(rows.count + 1);
     table.append(Export_Table_Titles(kind));
-    for (const Export_Row &r : rows) {
+    for (qsizetype i = 0; i < rows.count; ++i) {
+        const Export_Row r = rows.row(i);
+        if (!Export_Filter_Keeps(filterMode, r.Status))
+            continue;
         switch (kind) {
         case Export_Kind::Sent_Items_Modem: table.append({r.Date, r.Status, r.Number, r.Message}); break;
         case Export_Kind::Sent_Items_Android: table.append({r.Date, r.Number, r.Message}); break;
@@ -228,6 +233,51 @@ QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> 
         }
     }
     return table;
+}
+
+namespace {
+
+// A file written through a temporary file renamed over the target (never
+// into a folder); `write` returns false when a write failed.
+bool Save_Replacing(const QString &path, const std::function<bool(QSaveFile &)> &write)
+{
+    if (QFileInfo(path).isDir())
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(out)) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+bool Write_Export_File(const QString &path, const QByteArray &bytes)
+{
+    return Save_Replacing(path, [&](QSaveFile &out) { return out.write(bytes) == bytes.size(); });
+}
+
+bool Write_Export_Pieces(const QString &path, Export_Kind kind, int format, const Export_Source &rows, int filterMode)
+{
+    return Save_Replacing(path, [&](QSaveFile &out) {
+        const bool html = format == 1;
+        QByteArray pending = Export_Piece(html ? Export_Html_Head(kind) : Export_Text_Head(kind));
+        for (qsizetype i = 0; i < rows.count; ++i) {
+            const Export_Row r = rows.row(i);
+            if (!Export_Filter_Keeps(filterMode, r.Status))
+                continue;
+            pending += Export_Piece(html ? Export_Html_Row(kind, r) : Export_Text_Row(kind, r));
+            if (pending.size() >= (1 << 20)) {
+                if (out.write(pending) != pending.size())
+                    return false;
+                pending.clear();
+            }
+        }
+        return out.write(pending) == pending.size();
+    });
 }
 
 QString Export_File_Type(int format)
@@ -244,18 +294,4 @@ QString Export_Path_With_Type(const QString &path, const QString &type)
     if (QFileInfo(path).suffix().toLower() == type)
         return path;
     return path + QLatin1Char('.') + type;
-}
-
-bool Write_Export_File(const QString &path, const QByteArray &bytes)
-{
-    if (QFileInfo(path).isDir())
-        return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }

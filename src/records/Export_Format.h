@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum class Export_Kind { Sent_Items_Modem, Sent_Items_Android, Run_Statuses, Templates, Exclusion_Numbers };
 
@@ -18,11 +19,18 @@ struct Export_Row {
     QString Current_Status;
 };
 
+// The rows of an export, read one at a time while it runs (main thread), so a
+// list of a million rows is not copied whole first.
+struct Export_Source {
+    qsizetype count = 0;
+    std::function<Export_Row(qsizetype)> row;
+    static Export_Source Of(QList<Export_Row> rows);
+};
+
 // "Message sent successfully." and "Message sent to device." count as sent.
 bool Is_Sent_Status(const QString &status);
 // Status_EXPORT_MODE: 0 every row, 1 sent rows, 2 the others, 3 none.
 bool Export_Filter_Keeps(int filterMode, const QString &status);
-QList<Export_Row> Filter_Export_Rows(const QList<Export_Row> &rows, int filterMode);
 
 QString Export_Banner_Line(); // 76 "="
 QString Export_Text_Head(Export_Kind kind);
@@ -41,14 +49,19 @@ QByteArray Build_Export_Bytes(Export_Kind kind, int format, const QList<Export_R
 QByteArray Build_Exclusion_Export_Bytes(const QStringList &numbers);
 // The column titles of a workbook export (its row 0).
 QStringList Export_Table_Titles(Export_Kind kind);
+// Writes the bytes through a temporary file renamed over the target, so an
+// old file is replaced, never deleted first. False when writing failed.
+bool Write_Export_File(const QString &path, const QByteArray &bytes);
+// Writes the text (0) or HTML (1) export of the rows the filter keeps, piece
+// by piece, through a temporary file renamed over the target, so an old file
+// is replaced, never deleted first. False when writing failed.
+bool Write_Export_Pieces(const QString &path, Export_Kind kind, int format, const Export_Source &rows, int filterMode);
 // Row 0 the titles, then one row of cells per exported row.
 QList<QStringList> Build_Export_Table(Export_Kind kind, const QList<Export_Row> &rows);
+QList<QStringList> Build_Export_Table(Export_Kind kind, const Export_Source &rows, int filterMode);
 
 // "txt", "html" or "xlsx" for SENT_EXPORT_MODE 0, 1, 2.
 QString Export_File_Type(int format);
 // The path with the type appended unless its extension already is the type
 // (compared lower-cased).
 QString Export_Path_With_Type(const QString &path, const QString &type);
-// Writes the bytes through a temporary file renamed over the target, so an
-// old file is replaced, never deleted first. False when writing failed.
-bool Write_Export_File(const QString &path, const QByteArray &bytes);

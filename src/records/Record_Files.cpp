@@ -1,12 +1,16 @@
 #include "records/Record_Files.h"
 
+#include "platform/RtfText.h"
+#include "shell/Number_File_Reader.h"
 #include "shell/Text_Functions.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -20,15 +24,136 @@ namespace {
 const QChar BEL(0x07);
 const QChar VT(0x0B);
 
-QString Blank_Record_Separators(QString field)
+// Appends a field with BEL and VT written as blanks: the format has no escape
+// for them.
+void Append_Blanked(QString &out, QStringView field)
 {
-    for (QChar &c : field)
-        if (c == BEL || c == VT)
-            c = QLatin1Char(' ');
-    return field;
+    const qsizetype at = out.size();
+    out.append(field);
+    QChar *d = out.data() + at;
+    for (qsizetype i = 0, n = field.size(); i < n; ++i)
+        if (d[i] == BEL || d[i] == VT)
+            d[i] = QLatin1Char(' ');
 }
 
-QString Banner_Equals_Line() { return QString(76, QLatin1Char('=')); }
+// Rows handed out in batches: a small first one, so a window shows rows at
+// once, then full ones.
+template <typename T>
+class Batcher {
+public:
+    explicit Batcher(const std::function<bool(std::vector<T> &&)> &give) : m_give(give) { m_rows.reserve(m_limit); }
+    void add(T row) { m_rows.push_back(std::move(row)); }
+    // False when the taker asked to stop.
+    bool handIfFull() { return m_rows.size() < m_limit || hand(); }
+    bool finish() { return m_rows.empty() || hand(); }
+
+private:
+    bool hand()
+    {
+        std::vector<T> full;
+        full.swap(m_rows);
+        m_limit = Record_Batch;
+        m_rows.reserve(m_limit);
+        return m_give(std::move(full));
+    }
+    const std::function<bool(std::vector<T> &&)> &m_give;
+    std::vector<T> m_rows;
+    size_t m_limit = Record_First_Batch;
+};
+
+// UTF-8 of a text, into a scratch buffer of the calling thread.
+QByteArrayView To_Utf8_Scratch(QStringView text)
+{
+    thread_local QByteArray scratch;
+    thread_local QStringEncoder encode(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype need = encode.requiredSpace(text.size());
+    if (scratch.size() < need)
+        scratch.resize(need);
+    char *end = encode.appendToBuffer(scratch.data(), text);
+    return QByteArrayView(scratch.constData(), end - scratch.constData());
+}
+
+// A field's UTF-8 bytes as the record format writes them: BEL and VT as
+// blanks, every line feed as the token (in UTF-8 none of the three is ever
+// part of a longer sequence).
+void Append_Record_Field(QByteArray &out, QByteArrayView field)
+{
+    const char *p = field.data();
+    const char *const end = p + field.size();
+    while (p < end) {
+        const char *q = p;
+        while (q < end && *q != '\x07' && *q != '\x0B' && *q != '\n')
+            ++q;
+        out.append(p, q - p);
+        if (q == end)
+            break;
+        if (*q == '\n')
+            out.append(Record_Line_Break_Token, 8);
+        else
+            out.append(' ');
+        p = q + 1;
+    }
+}
+
+const QString &Banner_Equals_Line()
+{
+    static const QString line(76, QLatin1Char('='));
+    return line;
+}
+
+// The part of bytes that holds only whole UTF-8 sequences: an incomplete
+// sequence at the end waits for the next piece of the file.
+qsizetype Utf8_Complete_Prefix(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look for its lead
+        if (c < 0x80)
+            return n;
+        const qsizetype len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return back < len ? n - back : n;
+    }
+    return n;
+}
+
+// Calls line for every LF-ended line of text; the unfinished rest goes to
+// carry (which may already hold the start of the first line). False when
+// line asked to stop.
+bool Split_At_Line_Feeds(QStringView text, QString &carry, const std::function<bool(QStringView)> &line)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype i = text.indexOf(QLatin1Char('\n'), start);
+        if (i < 0)
+            break;
+        bool going;
+        if (!carry.isEmpty()) {
+            carry.append(text.mid(start, i - start));
+            going = line(carry);
+            carry.clear();
+        } else {
+            going = line(text.mid(start, i - start));
+        }
+        if (!going)
+            return false;
+        start = i + 1;
+    }
+    carry.append(text.mid(start));
+    return true;
+}
+
+// The line with every token replaced by a line feed; the line itself (no
+// copy) when it holds none.
+QStringView Without_Tokens(QStringView line, QString &storage)
+{
+    static const QString token = QString::fromLatin1(Record_Line_Break_Token);
+    if (!line.contains(QLatin1Char('|')) || !line.contains(token))
+        return line;
+    storage = Replace_Sent_Item_and_Template_Seprator_With_New_Line(line.toString());
+    return storage;
+}
 
 // The mark in the name of a rewrite's temporary copy, so a later start can
 // tell a copy left by a killed process from anything else in the folder.
@@ -86,16 +211,17 @@ QString Make_Sent_Item_Record(const QString &number, const QString &message, con
                               const QString &status)
 {
     QString record;
-    record.reserve(number.size() + message.size() + date.size() + status.size() + 8);
+    record.reserve(number.size() + message.size() + date.size() + status.size() + 5);
     record += BEL;
-    record += Blank_Record_Separators(number);
+    Append_Blanked(record, number);
     record += VT;
-    record += Blank_Record_Separators(message);
+    Append_Blanked(record, message);
     record += BEL;
-    record += Blank_Record_Separators(date);
+    Append_Blanked(record, date);
     record += VT;
-    record += Blank_Record_Separators(status);
-    record = Replace_Sent_Item_and_Template_New_Line_with_Seprator(record);
+    Append_Blanked(record, status);
+    if (record.contains(QLatin1Char('\n')))
+        record = Replace_Sent_Item_and_Template_New_Line_with_Seprator(record);
     record += QLatin1Char('\n');
     return record;
 }
@@ -125,72 +251,223 @@ QString Read_Record_File_Text(const QString &path, bool *ok)
     return decode(bytes);
 }
 
+Record_Read For_Each_Record_Line(const QString &path, const std::atomic<int> *stop,
+                                 const std::function<bool(QStringView)> &line)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? Record_Read::Ok : Record_Read::Unreadable;
+    // Checked before opening: opening a FIFO would block the reader.
+    if (!S_ISREG(st.st_mode))
+        return Record_Read::Unreadable;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Record_Read::Unreadable;
+    constexpr qint64 kPiece = qint64(4) << 20;
+    QByteArray bytes; // an incomplete UTF-8 sequence, then the next piece
+    QString carry;
+    bool atStart = true;
+    for (;;) {
+        if (stop && stop->load())
+            return Record_Read::Stopped;
+        const qsizetype kept = bytes.size();
+        bytes.resize(kept + kPiece);
+        const qint64 n = f.read(bytes.data() + kept, kPiece);
+        if (n < 0)
+            return Record_Read::Unreadable;
+        bytes.resize(kept + n);
+        const bool atEnd = n == 0;
+        const qsizetype whole = atEnd ? bytes.size() : Utf8_Complete_Prefix(bytes);
+        if (whole > 0) {
+            // Invalid bytes become U+FFFD: a damaged file still shows its
+            // records and is never rewritten empty. A byte-order mark is
+            // skipped at the start of the file only.
+            QStringDecoder decode(QStringDecoder::Utf8, atStart ? QStringDecoder::Flag::Stateless
+                                                                : QStringDecoder::Flag::Stateless |
+                                                                      QStringDecoder::Flag::ConvertInitialBom);
+            const QString text = decode(QByteArrayView(bytes.constData(), whole));
+            atStart = false;
+            bytes.remove(0, whole);
+            if (!Split_At_Line_Feeds(text, carry, line))
+                return Record_Read::Stopped;
+        }
+        if (atEnd)
+            break;
+    }
+    if (!carry.isEmpty() && !line(carry))
+        return Record_Read::Stopped;
+    return f.error() == QFileDevice::NoError ? Record_Read::Ok : Record_Read::Unreadable;
+}
+
+void Parse_Sent_Item_Line(QStringView raw, const Sent_Item_Sink &record)
+{
+    QString storage;
+    QStringView r = Without_Tokens(raw, storage);
+    while (!r.isEmpty()) {
+        const qsizetype before = r.size();
+        QStringView number, message, date, status;
+        qsizetype i = r.indexOf(VT);
+        if (i >= 0) {
+            number = Trim_Str_View(r.left(i));
+            if (number.startsWith(BEL))
+                number = number.mid(1);
+            r = r.mid(i);
+        }
+        i = r.indexOf(BEL);
+        if (i >= 0) {
+            message = r.left(i);
+            if (message.startsWith(VT))
+                message = message.mid(1);
+            r = r.mid(i);
+        }
+        if (r.startsWith(BEL))
+            r = r.mid(1);
+        i = r.indexOf(VT);
+        if (i >= 0) {
+            date = r.left(i);
+            r = r.mid(i);
+        }
+        r = Trim_Str_View(r);
+        if (r.startsWith(VT))
+            r = r.mid(1);
+        i = r.indexOf(BEL);
+        if (i >= 0) {
+            status = r.left(i);
+            r = r.mid(i); // the start of a further record on the same line
+        } else {
+            status = r;
+            r = QStringView();
+        }
+        number = Trim_Str_View(number);
+        if (!number.isEmpty())
+            record(number, message, date, status);
+        if (r.size() == before)
+            break; // no progress: a malformed rest gives nothing more
+    }
+}
+
+QString Record_Text_Interner::intern(QStringView text)
+{
+    if (text.isEmpty())
+        return QString();
+    for (const QString &s : m_recent)
+        if (s.size() == text.size() && QStringView(s) == text)
+            return s;
+    QString s = text.toString();
+    const auto it = m_known.constFind(s);
+    if (it != m_known.constEnd())
+        s = *it;
+    else if (m_known.size() < 4096) // a file of all different texts gains nothing
+        m_known.insert(s);
+    m_recent[m_next] = s;
+    m_next = (m_next + 1) % 8;
+    return s;
+}
+
+Record_Read Read_Sent_Items_Batches(const QString &path, const std::atomic<int> *stop,
+                                    const std::function<bool(std::vector<Sent_Item_Entry> &&)> &batch)
+{
+    Record_Text_Interner dates, statuses;
+    Batcher<Sent_Item_Entry> rows(batch);
+    const Sent_Item_Sink add = [&](QStringView number, QStringView message, QStringView date, QStringView status) {
+        rows.add(Sent_Item_Entry::Make(number, message, dates.intern(date), statuses.intern(status)));
+    };
+    Record_Read result = For_Each_Record_Line(path, stop, [&](QStringView line) {
+        Parse_Sent_Item_Line(line, add);
+        return rows.handIfFull();
+    });
+    if (result == Record_Read::Ok && !rows.finish())
+        result = Record_Read::Stopped;
+    return result;
+}
+
 QList<SentItemRow> Parse_Sent_Items(const QString &text)
 {
     QList<SentItemRow> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
-        QString r = Replace_Sent_Item_and_Template_Seprator_With_New_Line(raw);
-        while (!r.isEmpty()) {
-            const QString before = r;
-            SentItemRow row;
-            qsizetype i = r.indexOf(VT);
-            if (i >= 0) {
-                row.Number = Trim_Str(r.left(i));
-                if (row.Number.startsWith(BEL))
-                    row.Number.remove(0, 1);
-                r = r.mid(i);
-            }
-            i = r.indexOf(BEL);
-            if (i >= 0) {
-                row.Message = r.left(i);
-                if (row.Message.startsWith(VT))
-                    row.Message.remove(0, 1);
-                r = r.mid(i);
-            }
-            if (r.startsWith(BEL))
-                r.remove(0, 1);
-            i = r.indexOf(VT);
-            if (i >= 0) {
-                row.Date = r.left(i);
-                r = r.mid(i);
-            }
-            r = Trim_Str(r);
-            if (r.startsWith(VT))
-                r.remove(0, 1);
-            i = r.indexOf(BEL);
-            if (i >= 0) {
-                row.Status = r.left(i);
-                r = r.mid(i);
-            } else {
-                row.Status = r;
-                r.clear();
-            }
-            row.Number = Trim_Str(row.Number);
-            if (!row.Number.isEmpty())
-                rows.append(row);
-            if (r == before)
-                break; // no progress: a malformed rest gives nothing more
-        }
-    }
+    QString carry;
+    Split_At_Line_Feeds(text, carry, [&](QStringView line) {
+        Parse_Sent_Item_Line(line, [&](QStringView n, QStringView m, QStringView d, QStringView s) {
+            rows.append({n.toString(), m.toString(), d.toString(), s.toString()});
+        });
+        return true;
+    });
+    Parse_Sent_Item_Line(carry, [&](QStringView n, QStringView m, QStringView d, QStringView s) {
+        rows.append({n.toString(), m.toString(), d.toString(), s.toString()});
+    });
     return rows;
 }
 
 QList<SentItemRow> Read_Sent_Items_File(const QString &path)
 {
-    bool ok = false;
-    const QString text = Read_Record_File_Text(path, &ok);
-    if (!ok)
-        return {};
-    return Parse_Sent_Items(text);
+    QList<SentItemRow> rows;
+    const Record_Read r = Read_Sent_Items_Batches(path, nullptr, [&](std::vector<Sent_Item_Entry> &&batch) {
+        for (const Sent_Item_Entry &e : batch)
+            rows.append(e.Row());
+        return true;
+    });
+    return r == Record_Read::Ok ? rows : QList<SentItemRow>();
+}
+
+Sent_Item_Entry Sent_Item_Entry::Make(QStringView number, QStringView message, QString date, QString status)
+{
+    // Both encoded into the thread's scratch, then one allocation of the
+    // exact size: a million rows hold no spare capacity.
+    thread_local QByteArray scratch;
+    thread_local QStringEncoder encode(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype need = encode.requiredSpace(number.size()) + encode.requiredSpace(message.size());
+    if (scratch.size() < need)
+        scratch.resize(need);
+    char *mid = encode.appendToBuffer(scratch.data(), number);
+    char *end = encode.appendToBuffer(mid, message);
+    Sent_Item_Entry e;
+    e.text = QByteArray(scratch.constData(), end - scratch.constData());
+    e.numberSize = mid - scratch.constData();
+    e.Date = std::move(date);
+    e.Status = std::move(status);
+    return e;
+}
+
+void Append_Sent_Item_Record(QByteArray &out, const Sent_Item_Entry &e, bool android)
+{
+    const QByteArrayView text(e.text);
+    out += '\x07';
+    Append_Record_Field(out, text.first(e.numberSize));
+    out += '\x0B';
+    Append_Record_Field(out, text.sliced(e.numberSize));
+    out += '\x07';
+    Append_Record_Field(out, To_Utf8_Scratch(e.Date));
+    out += '\x0B';
+    if (!android)
+        Append_Record_Field(out, To_Utf8_Scratch(e.Status));
+    out += '\n';
+}
+
+QByteArray Sent_Items_File_Bytes(qsizetype count, const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt,
+                                 bool android)
+{
+    QByteArray all;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Sent_Item_Entry &e = entryAt(i);
+        size += e.text.size() + e.Date.size() + (android ? 0 : e.Status.size()) + 5;
+    }
+    all.reserve(size); // exact for ASCII dates and statuses and for messages without line breaks
+    for (qsizetype i = 0; i < count; ++i)
+        Append_Sent_Item_Record(all, entryAt(i), android);
+    return all;
 }
 
 QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android)
 {
-    QString all;
-    for (const SentItemRow &row : rows)
-        all += Make_Sent_Item_Record(row.Number, row.Message, row.Date, android ? QString() : row.Status);
-    return all.toUtf8();
+    Sent_Item_Entry e;
+    return Sent_Items_File_Bytes(
+        rows.size(),
+        [&](qsizetype i) -> const Sent_Item_Entry & {
+            const SentItemRow &r = rows[i];
+            e = Sent_Item_Entry::Make(r.Number, r.Message, r.Date, r.Status);
+            return e;
+        },
+        android);
 }
 
 bool Replace_File_Contents(const QString &path, const QByteArray &bytes)
@@ -250,10 +527,19 @@ int Remove_Stale_Rewrite_Copies(const QString &folder)
     return removed;
 }
 
+bool Rewrite_Sent_Items_File(const QString &path, qsizetype count,
+                             const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt, bool android)
+{
+    const QByteArray bytes = Sent_Items_File_Bytes(count, entryAt, android);
+    std::lock_guard<std::mutex> guard(Record_File_Guard(path));
+    return Replace_File_Contents(path, bytes);
+}
+
 bool Rewrite_Sent_Items_File(const QString &path, const QList<SentItemRow> &rows, bool android)
 {
+    const QByteArray bytes = Sent_Items_File_Bytes(rows, android);
     std::lock_guard<std::mutex> guard(Record_File_Guard(path));
-    return Replace_File_Contents(path, Sent_Items_File_Bytes(rows, android));
+    return Replace_File_Contents(path, bytes);
 }
 
 QString Make_Template_Text(const QString &text)
@@ -264,33 +550,98 @@ QString Make_Template_Text(const QString &text)
     return Cap_Str_To_Length(t, Record_Message_Cap);
 }
 
+QString Template_Of_Line(QStringView line)
+{
+    if (line.isEmpty())
+        return QString();
+    QString storage;
+    const QStringView v = Without_Tokens(line, storage);
+    return Make_Template_Text(storage.isNull() ? v.toString() : storage);
+}
+
+Record_Read Read_Template_Batches(const QString &path, const std::atomic<int> *stop,
+                                  const std::function<bool(std::vector<QString> &&)> &batch)
+{
+    Batcher<QString> out(batch);
+    Record_Read result = For_Each_Record_Line(path, stop, [&](QStringView line) {
+        QString t = Template_Of_Line(line);
+        if (t.isEmpty())
+            return true;
+        out.add(std::move(t));
+        return out.handIfFull();
+    });
+    if (result == Record_Read::Ok && !out.finish())
+        result = Record_Read::Stopped;
+    return result;
+}
+
+Record_Read Read_Template_Import_Batches(const QString &path, const std::atomic<int> *stop,
+                                         const std::function<bool(std::vector<QString> &&)> &batch)
+{
+    QString text;
+    Number_File_Kind kind = Number_File_Kind_Of(path);
+    {
+        QByteArray bytes;
+        if (!Read_Number_File_Bytes(path, bytes))
+            return Record_Read::Unreadable;
+        const bool decoded = kind == Number_File_Kind::Rtf ? platform::RtfText::toPlainText(bytes, text)
+                                                            : Decode_Number_File_Text(bytes, text);
+        if (!decoded || text.isEmpty())
+            return Record_Read::No_Text;
+    }
+    Batcher<QString> out(batch);
+    bool going = true;
+    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
+        if (!going)
+            return;
+        QString t = Make_Template_Text(piece.toString());
+        if (t.isEmpty())
+            return;
+        out.add(std::move(t));
+        going = (!stop || !stop->load()) && out.handIfFull();
+    });
+    return going && out.finish() ? Record_Read::Ok : Record_Read::Stopped;
+}
+
 QStringList Parse_Templates(const QString &text)
 {
     QStringList out;
     QSet<QString> seen;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
-        const QString line = Replace_Sent_Item_and_Template_Seprator_With_New_Line(raw);
-        if (line.isEmpty())
-            continue;
-        const QString t = Make_Template_Text(line);
-        if (t.isEmpty() || seen.contains(t))
-            continue;
-        seen.insert(t);
-        out.append(t);
-    }
+    const auto take = [&](QStringView line) {
+        const QString t = Template_Of_Line(line);
+        if (!t.isEmpty() && !seen.contains(t)) {
+            seen.insert(t);
+            out.append(t);
+        }
+        return true;
+    };
+    QString carry;
+    Split_At_Line_Feeds(text, carry, take);
+    take(carry);
     return out;
+}
+
+QByteArray Templates_File_Bytes(qsizetype count, const std::function<QString(qsizetype)> &templateAt)
+{
+    QByteArray all;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString t = templateAt(i);
+        all += (t.contains(QLatin1Char('\n')) ? Replace_Sent_Item_and_Template_New_Line_with_Seprator(t) : t).toUtf8();
+        all += '\n';
+    }
+    return all;
+}
+
+bool Rewrite_Templates_File(const QString &path, qsizetype count, const std::function<QString(qsizetype)> &templateAt)
+{
+    const QByteArray bytes = Templates_File_Bytes(count, templateAt);
+    std::lock_guard<std::mutex> guard(Record_File_Guard(path));
+    return Replace_File_Contents(path, bytes);
 }
 
 bool Rewrite_Templates_File(const QString &path, const QStringList &templates)
 {
-    QString all;
-    for (const QString &t : templates) {
-        all += Replace_Sent_Item_and_Template_New_Line_with_Seprator(t);
-        all += QLatin1Char('\n');
-    }
-    std::lock_guard<std::mutex> guard(Record_File_Guard(path));
-    return Replace_File_Contents(path, all.toUtf8());
+    return Rewrite_Templates_File(path, templates.size(), [&](qsizetype i) { return templates[i]; });
 }
 
 Template_Set::Template_Set(const QString &path) : m_path(path)

@@ -7,7 +7,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 struct SentItemRow {
     QString Number;
@@ -40,20 +44,97 @@ bool Append_Record_Line(const QString &path, const QString &line);
 // *ok is false when the file is missing or unreadable.
 QString Read_Record_File_Text(const QString &path, bool *ok = nullptr);
 
+// How a read of a record file ended. A missing file reads as empty (Ok).
+// The readers hand their rows out in batches: a small first one, so a window
+// shows rows at once, then full ones.
+inline constexpr int Record_First_Batch = 1000;
+inline constexpr int Record_Batch = 50000;
+enum class Record_Read { Ok, Unreadable, No_Text, Stopped };
+
+// Reads the file in pieces, UTF-8 with replacement characters for invalid
+// bytes, and calls `line` for every line (split at LF only, the line-break
+// token still in it; a last line without LF included). A non-zero *stop ends
+// the read between pieces, `line` returning false at once (both Stopped).
+// Refuses what is not a regular file.
+Record_Read For_Each_Record_Line(const QString &path, const std::atomic<int> *stop,
+                                 const std::function<bool(QStringView)> &line);
+
+// One record of a sent-items line as the reader finds it: the number trimmed
+// and never empty, the other fields as they stand.
+using Sent_Item_Sink = std::function<void(QStringView number, QStringView message, QStringView date,
+                                          QStringView status)>;
+// The records of one line of a sent-items file (the token not yet replaced).
+void Parse_Sent_Item_Line(QStringView line, const Sent_Item_Sink &record);
+
+// A sent item as a window keeps a million of them: number and message in one
+// UTF-8 text (half the memory of UTF-16 for most messages), date and status
+// shared with the other rows that hold the same text.
+struct Sent_Item_Entry {
+    QByteArray text;          // UTF-8: the number, then the message
+    qsizetype numberSize = 0; // bytes of the number
+    QString Date;
+    QString Status;
+
+    static Sent_Item_Entry Make(QStringView number, QStringView message, QString date, QString status);
+    QString Number() const { return QString::fromUtf8(text.constData(), numberSize); }
+    QString Message() const { return QString::fromUtf8(text.constData() + numberSize, text.size() - numberSize); }
+    SentItemRow Row() const { return {Number(), Message(), Date, Status}; }
+};
+
+// Gives equal short texts (dates, statuses) one shared copy.
+class Record_Text_Interner {
+public:
+    QString intern(QStringView text);
+
+private:
+    QString m_recent[8];
+    int m_next = 0;
+    QSet<QString> m_known;
+};
+
+// Streams a sent-items file into entries, handed out in batches in file
+// order. `batch` returning false stops the read (Stopped).
+Record_Read Read_Sent_Items_Batches(const QString &path, const std::atomic<int> *stop,
+                                    const std::function<bool(std::vector<Sent_Item_Entry> &&)> &batch);
+
 // The rows of a sent-items file's text, in file order.
 QList<SentItemRow> Parse_Sent_Items(const QString &text);
 QList<SentItemRow> Read_Sent_Items_File(const QString &path);
+// Appends the record of an entry, as Make_Sent_Item_Record would write it,
+// in UTF-8 (Android mode: an empty status).
+void Append_Sent_Item_Record(QByteArray &out, const Sent_Item_Entry &entry, bool android);
+// The file's bytes for `count` rows, row i given by entryAt(i).
+QByteArray Sent_Items_File_Bytes(qsizetype count, const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt,
+                                 bool android);
 QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android);
-// Whole-file rewrite (Android mode writes every status empty). Writes only
-// when the content changed. False when the new file could not be written.
+// Whole-file rewrite. Writes only when the content changed. False when the
+// new file could not be written.
+bool Rewrite_Sent_Items_File(const QString &path, qsizetype count,
+                             const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt, bool android);
 bool Rewrite_Sent_Items_File(const QString &path, const QList<SentItemRow> &rows, bool android);
 
 // A text as the templates list takes it: trimmed, not a banner line of the
 // templates export, cut to 1600 units; "" when it is no template.
 QString Make_Template_Text(const QString &text);
+// The template of one line of the templates file: the token replaced, then
+// the template rules; "" when the line holds none.
+QString Template_Of_Line(QStringView line);
+// Streams the templates file: the template of every line that holds one, in
+// file order and in batches; duplicates are left to the taker.
+Record_Read Read_Template_Batches(const QString &path, const std::atomic<int> *stop,
+                                  const std::function<bool(std::vector<QString> &&)> &batch);
+// Streams an import file's candidates as templates (each through the template
+// rules), in file order and in batches: a TXT file's lines (CR LF, CR or LF),
+// an RTF file's plain-text lines, a CSV file's fields (quotes, commas and line
+// ends as the recipient reader takes them). Unreadable when the file cannot be
+// read (or is not a regular file, or too large), No_Text when it holds no text.
+Record_Read Read_Template_Import_Batches(const QString &path, const std::atomic<int> *stop,
+                                         const std::function<bool(std::vector<QString> &&)> &batch);
 // The templates of a templates file's text, in file order, duplicates,
 // banners and blank lines left out.
 QStringList Parse_Templates(const QString &text);
+QByteArray Templates_File_Bytes(qsizetype count, const std::function<QString(qsizetype)> &templateAt);
+bool Rewrite_Templates_File(const QString &path, qsizetype count, const std::function<QString(qsizetype)> &templateAt);
 bool Rewrite_Templates_File(const QString &path, const QStringList &templates);
 
 // Writes bytes whole to path through a temporary file in the same folder

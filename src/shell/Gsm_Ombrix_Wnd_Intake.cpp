@@ -451,7 +451,8 @@ void Ombrix_Main_Wnd::View_Templates_Btn()
 {
     try {
 #ifdef OMBRIX_HAVE_TEMPLATES
-        Templates::defaultInstance()->Open_Template_Wnd();
+        if (Templates *templates = Templates::defaultInstance())
+            templates->Open_Template_Wnd();
 #else
         notAvailable(QStringLiteral("The templates window"));
 #endif

@@ -1,6 +1,7 @@
 #include "shell/Intake_Loader.h"
 
 #include "platform/MainThread.h"
+#include "shell/Batch_Handover.h"
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/Number_Admission.h"
@@ -10,15 +11,12 @@
 #include "shell/Text_Functions.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSet>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -51,21 +49,11 @@ void batchThread(std::shared_ptr<Batch_State> state)
         QStringList batch;
         batch.reserve(Intake_Batch_Size);
         auto send = [&] {
-            // Wait for a free slot, so the main thread is never flooded.
-            while (!state->inFlight.tryAcquire(1, 50))
-                if (g_stop.load())
-                    return false;
-            platform::runOnMainThread(
-                [state, values = std::move(batch)] {
+            if (!Hand_To_Main_Thread(state->inFlight, g_stop, [state, values = std::move(batch)] {
                     if (state->load.batch)
                         state->load.batch(values);
-                    // The slot comes back through a timer: a worker faster
-                    // than the batches it hands over would otherwise keep
-                    // events queued without a break, and the window's timers
-                    // (the busy animation among them) would not run.
-                    QTimer::singleShot(1, QCoreApplication::instance(), [state] { state->inFlight.release(); });
-                },
-                false);
+                }))
+                return false;
             batch = QStringList();
             batch.reserve(Intake_Batch_Size);
             return true;
@@ -243,16 +231,7 @@ int Intake_Loads_Running() { return g_running.load(); }
 
 bool Intake_Wait_For_Loads(int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (g_running.load() > 0) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (g_running.load() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return Serve_Main_Thread_Until([] { return g_running.load() == 0; }, timeoutMs);
 }
 
 void Register_Intake_Loader_Exit_Work()

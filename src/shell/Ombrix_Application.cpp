@@ -18,6 +18,7 @@ bool Ombrix_Application::start()
     gsmWindow.awakeFromNib();
     modemDevices.Bind(gsmWindow);
     exclusionWizard.awakeFromNib();
+    templates.Bind_Composers(&gsmWindow, &delegate);
     Set_List_Dialog_Targets(&gsmWindow, &delegate);
     delegate.applicationDidFinishLaunching();
     // The user chooses the kind of device first.

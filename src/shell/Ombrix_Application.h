@@ -6,6 +6,8 @@
 #include "android/Single_Shot_Modeless.h"
 #include "modem_devices/Modem_Device_Windows.h"
 #include "records/Exclusion_Wizard.h"
+#include "records/Sent_Items.h"
+#include "records/Templates.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 
@@ -26,4 +28,6 @@ public:
     Gsm_Ombrix_Wnd gsmWindow;
     Modem_Device_Windows modemDevices;
     Exclusion_Wizard exclusionWizard;
+    Sent_Items sentItems;
+    Templates templates;
 };

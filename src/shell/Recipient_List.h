@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "shell/Chunked_Rows.h"
+
 // A multiset of number texts with exact, case-sensitive equality. Texts that
 // are a plain number ("+" then up to 20 digits, or up to 20 digits) are packed
 // into a 16-byte slot of an open-addressing table, so a look-up in a table of
@@ -44,43 +46,6 @@ private:
     std::vector<Slot> m_slots; // size a power of two, at most half full
     qsizetype m_used = 0;
     QHash<QString, int> m_other;
-};
-
-// Rows in fixed-size chunks: growing never copies the rows already there, and
-// a long list needs no single block of memory as large as itself.
-template <typename T>
-class Chunked_Rows {
-public:
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    T &operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
-    const T &operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
-    void push_back(T value)
-    {
-        if ((m_size >> kShift) == m_chunks.size())
-            m_chunks.emplace_back(new T[kChunk]);
-        (*this)[m_size++] = std::move(value);
-    }
-    // Keeps the first n rows.
-    void truncate(size_t n)
-    {
-        for (size_t i = n; i < m_size; ++i)
-            (*this)[i] = T{};
-        m_size = std::min(n, m_size);
-        m_chunks.resize((m_size + kMask) >> kShift);
-    }
-    void clear()
-    {
-        m_chunks.clear();
-        m_size = 0;
-    }
-
-private:
-    static constexpr size_t kShift = 13;
-    static constexpr size_t kChunk = size_t(1) << kShift;
-    static constexpr size_t kMask = kChunk - 1;
-    std::vector<std::unique_ptr<T[]>> m_chunks;
-    size_t m_size = 0;
 };
 
 struct RecipientRow {
@@ -122,6 +87,7 @@ public:
     };
     Taken_Rows takeAll();
     void restore(Taken_Rows &&taken);
+
 
     // True when some row's "Number" is exactly this text.
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }

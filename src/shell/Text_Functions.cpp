@@ -26,7 +26,7 @@ bool isControlOrFormat(char32_t c)
 }
 
 // Code point starting at index i, and its width in units.
-char32_t codePointAt(const QString &s, qsizetype i, int &width)
+char32_t codePointAt(QStringView s, qsizetype i, int &width)
 {
     const QChar c = s.at(i);
     if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
@@ -38,7 +38,7 @@ char32_t codePointAt(const QString &s, qsizetype i, int &width)
 }
 
 // Code point ending just before index end, and its width in units.
-char32_t codePointBefore(const QString &s, qsizetype end, int &width)
+char32_t codePointBefore(QStringView s, qsizetype end, int &width)
 {
     const QChar c = s.at(end - 1);
     if (c.isLowSurrogate() && end - 2 >= 0 && s.at(end - 2).isHighSurrogate()) {
@@ -50,7 +50,7 @@ char32_t codePointBefore(const QString &s, qsizetype end, int &width)
 }
 
 template <typename Pred>
-QString trimBy(const QString &s, Pred pred)
+QStringView trimBy(QStringView s, Pred pred)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -68,11 +68,17 @@ QString Trim_Str(const QString &text)
 {
     if (text.isNull())
         return QString();
-    QString once = trimBy(text, isWhiteOrLineBreak);
-    QString twice = trimBy(once, isControlOrFormat);
-    if (twice.isNull())
-        twice = QStringLiteral("");
-    return twice;
+    const QStringView t = Trim_Str_View(text);
+    if (t.size() == text.size())
+        return text; // nothing trimmed: the same text, shared
+    if (t.isEmpty())
+        return QStringLiteral("");
+    return t.toString();
+}
+
+QStringView Trim_Str_View(QStringView text)
+{
+    return trimBy(trimBy(text, isWhiteOrLineBreak), isControlOrFormat);
 }
 
 bool Find_Str(const QString &text, const QString &part)

@@ -8,6 +8,8 @@
 inline constexpr const char *Record_Line_Break_Token = "|AP*|DX/";
 
 QString Trim_Str(const QString &text);
+// Trim_Str without a copy: the part of the text it would keep.
+QStringView Trim_Str_View(QStringView text);
 bool Find_Str(const QString &text, const QString &part);
 bool Find_Str_Case_Insensitive(const QString &text, const QString &part);
 QString Replace_char_in_string(const QString &text, const QString &what, const QString &by);

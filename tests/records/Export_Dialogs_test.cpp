@@ -40,7 +40,7 @@ struct Frame {
     {
         Export_Request r;
         r.kind = Export_Kind::Run_Statuses;
-        r.rows = kRows;
+        r.rows = Export_Source::Of(kRows);
         r.ask_filter = true;
         r.list_source = 0;
         r.empty_message = "Sent items list is empty.";
@@ -107,7 +107,7 @@ TEST(ExportFrame, CancelsAndEmptyListWriteNothing)
     ScriptedUi ui;
     Frame f;
     Export_Request r = f.request();
-    r.rows.clear();
+    r.rows = Export_Source();
     EXPECT_FALSE(Run_Export_Frame(r, f.format, &f.status, f.open));
     EXPECT_EQ(ui.informations(), QStringList{"\nSent items list is empty."});
 

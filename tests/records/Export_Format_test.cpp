@@ -103,12 +103,15 @@ TEST(ExportFile, NamesAndReplacingWrite)
     const QString path = tmp.writeFile("out.txt", "old");
     struct stat before {}, after {};
     ::stat(QFile::encodeName(path).constData(), &before);
-    ASSERT_TRUE(Write_Export_File(path, "new"));
+    const QList<Export_Row> rows{{"1", "sent", "d", "Message sent successfully.", ""}, {"2", "not", "d", "", ""}};
+    const Export_Source source = Export_Source::Of(rows);
+    ASSERT_TRUE(Write_Export_Pieces(path, Export_Kind::Sent_Items_Modem, 0, source, 1));
     ::stat(QFile::encodeName(path).constData(), &after);
-    EXPECT_EQ(TempDataFolder::readFile(path), "new");
+    EXPECT_EQ(TempDataFolder::readFile(path), Build_Export_Bytes(Export_Kind::Sent_Items_Modem, 0, {rows[0]}))
+        << "the filter keeps the sent row only";
     EXPECT_NE(before.st_ino, after.st_ino) << "replaced by rename";
     QDir().mkpath(tmp.root() + "/folder.txt");
-    EXPECT_FALSE(Write_Export_File(tmp.root() + "/folder.txt", "x"));
+    EXPECT_FALSE(Write_Export_Pieces(tmp.root() + "/folder.txt", Export_Kind::Templates, 1, source, 0));
     EXPECT_TRUE(QFileInfo(tmp.root() + "/folder.txt").isDir());
-    EXPECT_FALSE(Write_Export_File(tmp.root() + "/none/x.txt", "x"));
+    EXPECT_FALSE(Write_Export_Pieces(tmp.root() + "/none/x.txt", Export_Kind::Templates, 1, source, 0));
 }

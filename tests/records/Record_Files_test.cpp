@@ -209,3 +209,80 @@ TEST(Templates, RewriteWritesTokensAndReadsBack)
     EXPECT_EQ(TempDataFolder::readFile(path), "a|AP*|DX/b\nc\n");
     EXPECT_EQ(Parse_Templates(Read_Record_File_Text(path)), QStringList({"a\nb", "c"}));
 }
+
+TEST(SentItemEntries, TheEntryWriterWritesWhatTheRecordMakerWrites)
+{
+    const QString emoji = QString::fromUtf8("\U0001F600 caf\u00e9");
+    struct Case {
+        QString number, message, date, status;
+    } cases[] = {
+        {"+4912", "Hi\nthere", "01/02/2026", "Message sent successfully."},
+        {"1", QString("a\x07" "b\x0B" "c\r\n"), "d\x07", "s\x0B"},
+        {"22", emoji, emoji, emoji},
+        {"3", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        const Sent_Item_Entry e = Sent_Item_Entry::Make(c.number, c.message, c.date, c.status);
+        EXPECT_EQ(e.Number(), c.number);
+        EXPECT_EQ(e.Message(), c.message);
+        for (const bool android : {false, true}) {
+            QByteArray written;
+            Append_Sent_Item_Record(written, e, android);
+            EXPECT_EQ(written, Make_Sent_Item_Record(c.number, c.message, c.date, android ? "" : c.status).toUtf8())
+                << c.number.toStdString() << (android ? " android" : " modem");
+        }
+    }
+}
+
+TEST(SentItemReader, PiecesOfTheFileJoinWithoutLosingACharacter)
+{
+    // Records around the reader's 4 MiB pieces, one of them with a character
+    // of three bytes and an emoji split by a piece boundary; a byte-order mark
+    // at the start is skipped.
+    TempDataFolder tmp;
+    const QByteArray head = "\xEF\xBB\xBF";
+    const QString special = QString::fromUtf8("\u20ac\U0001F600\u20ac\U0001F600\u20ac");
+    const qsizetype piece = qsizetype(4) << 20;
+    // One record whose message fills most of the first piece.
+    const QByteArray lines = head + bel() + "123" + vt() + QByteArray(piece - 60, 'm') + bel() + "d" + vt() + "s\n";
+    const qsizetype ordinary = 1;
+    for (int shift = 0; shift < 24; ++shift) {
+        // Blanks before the special record's number (trimmed away) put its
+        // message `shift` bytes past 20 bytes before the piece boundary.
+        const qsizetype pad = piece - 20 + shift - lines.size() - 5;
+        const QByteArray bytes = lines + bel() + QByteArray(pad, ' ') + "999" + vt() + special.toUtf8() + bel() + "d" +
+                                 vt() + "s\n";
+        const QString path = tmp.writeFile("big.QOVA", bytes);
+        qsizetype rows = 0;
+        QString found;
+        ASSERT_EQ(Read_Sent_Items_Batches(path, nullptr,
+                                          [&](std::vector<Sent_Item_Entry> &&b) {
+                                              rows += qsizetype(b.size());
+                                              if (b.back().Number() == "999")
+                                                  found = b.back().Message();
+                                              return true;
+                                          }),
+                  Record_Read::Ok);
+        EXPECT_EQ(rows, ordinary + 1) << shift;
+        EXPECT_EQ(found, special) << shift;
+    }
+}
+
+TEST(SentItemReader, StopsAndRefusesWhatIsNoFile)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.writeFile("f.QOVA", (bel() + "1" + vt() + "m" + bel() + "d" + vt() + "s\n").repeated(5000));
+    int batches = 0;
+    EXPECT_EQ(Read_Sent_Items_Batches(path, nullptr,
+                                      [&](std::vector<Sent_Item_Entry> &&b) {
+                                          EXPECT_EQ(b.size(), size_t(Record_First_Batch));
+                                          ++batches;
+                                          return false;
+                                      }),
+              Record_Read::Stopped);
+    EXPECT_EQ(batches, 1);
+    std::atomic<int> stop{1};
+    EXPECT_EQ(Read_Template_Batches(path, &stop, [](std::vector<QString> &&) { return true; }), Record_Read::Stopped);
+    EXPECT_EQ(Read_Sent_Items_Batches(tmp.root(), nullptr, [](auto &&) { return true; }), Record_Read::Unreadable);
+    EXPECT_EQ(Read_Template_Batches(tmp.root() + "/missing", nullptr, [](auto &&) { return true; }), Record_Read::Ok);
+}
