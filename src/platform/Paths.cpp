@@ -10,6 +10,7 @@ namespace {
 std::mutex g_mutex;
 QString g_appSupportOverride;
 QString g_resourceOverride;
+QString g_systemAdbOverride;
 } // namespace
 
 QString Paths::applicationName() { return QStringLiteral("QOVA Ombrix"); }
@@ -41,6 +42,21 @@ QString Paths::resourceFolder()
     if (!exeDir.isEmpty() && (exeDir == buildDir || exeDir.startsWith(buildDir + QLatin1Char('/'))))
         return QStringLiteral(OMBRIX_STAGED_RESOURCES);
     return QStringLiteral(OMBRIX_INSTALLED_RESOURCES);
+}
+
+QString Paths::adbExecutable()
+{
+    const QFileInfo bundled(resourceFolder() + QStringLiteral("/adb"));
+    if (bundled.isFile() && bundled.isExecutable())
+        return bundled.filePath();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_systemAdbOverride.isEmpty() ? QStringLiteral("/usr/bin/adb") : g_systemAdbOverride;
+}
+
+void Paths::setSystemAdb(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_systemAdbOverride = path;
 }
 
 void Paths::setAppSupportFolder(const QString &path)
