@@ -1,8 +1,14 @@
 #pragma once
-// The shared sending-progress window of the Android runs. Stand-in until the
-// Android run lands: it records itself as the shared instance and shows
-// nothing of its own.
+// The sending-progress sheet of the one-by-one Android run (shared with the
+// modem window as its send_modls_wnd). The run fills its outlets from its
+// thread through main-thread calls; its Stop button asks, then raises
+// Stop_SMS_Sending_Now, which the run reads between rows and during pauses.
+// Esc and the close button do nothing: the run closes the sheet.
 #include "platform/ModalRun.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
 
 class Send_Modeless : public platform::ModalDialog {
     Q_OBJECT
@@ -11,4 +17,24 @@ public:
     ~Send_Modeless() override;
     // The instance recorded by the constructor; never creates one.
     static Send_Modeless *defaultInstance();
+
+    // The look the next run starts with: number caption and list bar hidden,
+    // "Initializing Mobile device to send sms...", no number (main thread).
+    void Reset_For_Next_Run();
+
+    QLabel *_tot_msg_cnt = nullptr;        // total count
+    QLabel *_curr_msg_cnt = nullptr;       // "i / n Message" or the state text
+    QLabel *_current_send_msg = nullptr;   // the number being sent
+    QLabel *_current_send_label = nullptr; // its caption
+    QLabel *_pause_timer = nullptr;        // pause countdown text
+    QProgressBar *_Tot_Progress = nullptr; // bar over the list
+    QProgressBar *_Curr_Progress = nullptr;
+    QPushButton *_stop_btn = nullptr;
+
+    void cancelPath() override {}
+
+public slots:
+    void Stop_Sending_Pressed();
 };
+
+extern Send_Modeless *Send_Mod_DefaultInstance;

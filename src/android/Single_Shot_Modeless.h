@@ -1,8 +1,11 @@
 #pragma once
-// The shared single-shot progress window of the Android runs. Stand-in until the
-// Android run lands: it records itself as the shared instance and shows
-// nothing of its own.
+// The progress sheet of the single-shot Android run: the total count, the
+// state text and a moving bar. It has no Stop button; Esc and the close
+// button do nothing: the run closes the sheet.
 #include "platform/ModalRun.h"
+
+class QLabel;
+class QProgressBar;
 
 class Single_Shot_Modeless : public platform::ModalDialog {
     Q_OBJECT
@@ -11,4 +14,12 @@ public:
     ~Single_Shot_Modeless() override;
     // The instance recorded by the constructor; never creates one.
     static Single_Shot_Modeless *defaultInstance();
+
+    QLabel *_tot_msg_cnt = nullptr;
+    QLabel *_st_msg_status = nullptr;
+    QProgressBar *_Curr_Progress = nullptr;
+
+    void cancelPath() override {}
 };
+
+extern Single_Shot_Modeless *Single_shot_Mod_DefaultInstance;

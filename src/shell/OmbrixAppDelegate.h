@@ -3,6 +3,7 @@
 // services the whole program reaches through Main_App_wnd (message boxes'
 // main-thread halves, number check, import summary, template test, exit).
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <atomic>
 #include <functional>
@@ -12,6 +13,9 @@
 class QCloseEvent;
 class QRadioButton;
 class Single_Shot_Modeless;
+
+// The Android stop request (defined with the command layer).
+extern std::atomic<int> Android_Stop_Modem_SRCH;
 
 class OmbrixAppDelegate : public Ombrix_Main_Wnd {
     Q_OBJECT
@@ -79,11 +83,40 @@ public:
     void Copy_Email();
     void Copy_URL();
 
-    // --- defined by the Android run: src/android/OmbrixAppDelegate_Android.cpp
+    // --- defined by the Android windows: src/android/OmbrixAppDelegate_Android.cpp
     void Send_SMS_Btn();
     void Send_SMS_Func_Android();
     void Show_Create_Modeless_With_Handle(QWidget *window, QWidget *parent);
-    void Hide_Destroy_Modeless_With_Handle(QWidget *window, QWidget *parent);
+    void Hide_Destroy_Modeless_With_Handle(QWidget *window, QWidget *parent = nullptr);
+    // The run sheets on this window, from any thread: showing does not wait,
+    // closing does (Hide_One_By_One_Modeless first resets the sheet).
+    void Show_Single_Shot_Modeless();
+    void Hide_Single_Shot_Modeless();
+    void Show_One_By_One_Modeless();
+    void Hide_One_By_One_Modeless();
+    void Execute_Run_Mode_Loop_Command();
+    // The modal boxes, from any thread (the caller waits): the sending-mode
+    // help, and the two storage questions whose end code is returned and
+    // stored in SS_Error_Rerult / O_B_O_Error_Rerult.
+    void Open_Android_Help_Msg_Window();
+    int Open_ss_Error_Msg_Window();
+    int Open_One_By_One_Error_Msg_Window();
+    // The debug bridge command layer (android/Adb_Phone_Link.h, Phone_Link()).
+    QString ExecuteExternalFile(const QString &file_name, const QStringList &args);
+    QString Get_Android_Device_List();
+    QString Get_Android_Device();
+    bool Check_More_Than_One_Android_Device(bool unused);
+    bool CheckConnection(QString &out, bool install_apk);
+    QString Get_Android_Device_Status();
+    QString Check_Command_Response_Is_Valid(const QString &reply) const;
+    QString Android_Device_Details(const QString &line) const;
+    bool Save_File_To_Phone_Storage(const QString &name, bool write_in_log);
+    QString Send_DEL_File_Command_To_ADB(const QString &name);
+    QString Send_DEL_File_Command_To_Phone();
+    QString Send_Permission_Command_To_Phone();
+    QString Send_AN_MSG_Command(const QString &number, const QString &message, bool test_msg);
+    bool Find_Error_In_Stat_Activity(const QString &output) const;
+    QString Get_Date_Time_Val() const;
 
     // --- members ----------------------------------------------------------------
     QRadioButton *_single_shot_mode_rd = nullptr;
@@ -92,8 +125,12 @@ public:
     QRadioButton *_obo_CLSC_mode_rd = nullptr;
     QPushButton *Mobile_Connection_Gif = nullptr;
     Single_Shot_Modeless *single_shot_send_modls_wnd = nullptr;
-    // The Android windows' stop request; this window itself never reads it.
-    std::atomic<int> Stop_Modem_SRCH{0};
+    // The Android windows' stop request (one flag for the program: every
+    // adb run polls it); this window itself never reads it.
+    std::atomic<int> &Stop_Modem_SRCH = Android_Stop_Modem_SRCH;
+    QDialog *File_Creat_Fail_SS_wnd = nullptr;
+    QDialog *File_Creat_Fail_wnd = nullptr;
+    QDialog *Android_Mode_Help_Wnd = nullptr;
     // Test hook: how the application ends (default: QCoreApplication::quit).
     static void setTerminateHook(std::function<void()> hook);
 

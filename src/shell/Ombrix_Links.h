@@ -11,6 +11,8 @@ inline constexpr const char *Comments_Page = "https://www.qova-software.example/
 // The one support address: the main windows, the chooser, the contact box
 // and every support mail use it.
 inline constexpr const char *Support_Address = "support@qova-software.example";
+inline constexpr const char *USB_Debugging_Help_Page = "https://www.kestrune.example/help/enable-usb-debugging";
+inline constexpr const char *Adb_Drivers_Help_Page = "https://www.kestrune.example/help/install-adb-drivers";
 
 } // namespace Ombrix_Links
 

@@ -1,5 +1,4 @@
 #include "android/Connection_Info.h"
-#include "android/Phone_List_Wnd.h"
 #include "sheet_import/Import_Excel.h"
 #include "shell/Globals.h"
 #include "shell/Help_Support.h"
@@ -106,7 +105,7 @@ TEST(HelpAndLinks, CopyAndContactBox)
     EXPECT_EQ(ui.opened()[1], QString::fromLatin1(Ombrix_Links::Maker_Site));
 }
 
-TEST(StandIns, ConnectionStepsCodesFinderAndSheetImport)
+TEST(StandIns, ConnectionStepsCodesAndSheetImport)
 {
     Connection_Info &dlg = *Connection_Info::defaultInstance();
     struct Case {
@@ -116,7 +115,7 @@ TEST(StandIns, ConnectionStepsCodesFinderAndSheetImport)
     for (const Case &c : cases) {
         bool pictureHidden = false;
         ScriptedModal s("Connection_Info", [&](QDialog &d) {
-            pictureHidden = !dlg.rsa_picture->isVisible();
+            pictureHidden = !dlg.rsa_image->isVisible() && !dlg.rsa_msg->isVisible();
             if (c.button)
                 pressButton(d, c.button);
             else
@@ -128,13 +127,6 @@ TEST(StandIns, ConnectionStepsCodesFinderAndSheetImport)
     }
 
     ScriptedUi ui;
-    AND_Sel_Dev_Details = "Model Details: old";
-    EXPECT_FALSE(Phone_List_Wnd::defaultInstance()->Open_Ph_List_Wnd());
-    EXPECT_TRUE(AND_Sel_Dev_Details.isEmpty());
-    ASSERT_EQ(ui.informations().size(), 1);
-    EXPECT_TRUE(ui.informations()[0].contains("not available"));
-
-    ui.clear();
     EXPECT_EQ(Import_Excel::defaultInstance()->Open_excel_Wnd("/tmp/x.xlsx", "GSM"), 1);
     ASSERT_EQ(ui.informations().size(), 1);
     EXPECT_TRUE(ui.informations()[0].contains("not available"));

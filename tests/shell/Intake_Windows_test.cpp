@@ -11,6 +11,8 @@
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
+#include "support/Finder_Scripts.h"
+#include "platform/Clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -482,6 +484,8 @@ TEST_F(IntakeWindows, DeviceTickersThreeStates)
     EXPECT_TRUE(Mobile_Sel_Wnd::defaultInstance()->isVisible());
     Mobile_Sel_Wnd::defaultInstance()->hide();
     {
+        platform::ClockScale fast(0.001);
+        testsupport::Finder_Goes_Back finder;
         ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Continue"); });
         android->Search_All_Modem();
     }
@@ -532,8 +536,11 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     }
     EXPECT_TRUE(chooser.isVisible());
 
-    // Continue: the finder finds no phone here, so the chooser stays to choose again.
+    // Continue: the finder finds no phone here and is left for the device
+    // type, so the chooser stays to choose again.
     {
+        platform::ClockScale fast(0.001);
+        testsupport::Finder_Goes_Back finder;
         ScriptedModal c("Connection_Info", [](QDialog &d) { pressButton(d, "Continue"); });
         chooser.Andropid_Ph_Pressed();
     }
