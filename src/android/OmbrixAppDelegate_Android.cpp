@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
 
 void OmbrixAppDelegate::Send_SMS_Btn() { Send_SMS_Func_Android(); }
@@ -30,9 +31,14 @@ void OmbrixAppDelegate::Show_Create_Modeless_With_Handle(QWidget *window, QWidge
     try {
         if (!window)
             return;
-        if (parent && window->parentWidget() != parent)
-            window->setParent(parent, window->windowFlags() | Qt::Sheet);
+        // Modal to the parent window without becoming its child: the sheets
+        // live as long as the application, not as long as that window.
         window->setWindowModality(Qt::WindowModal);
+        if (parent && !window->parentWidget()) {
+            window->winId();
+            if (QWindow *handle = window->windowHandle())
+                handle->setTransientParent(parent->window()->windowHandle());
+        }
         window->show();
         window->raise();
     } catch (const std::exception &e) {
