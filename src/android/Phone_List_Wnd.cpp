@@ -249,14 +249,17 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         Wait_Serving_Main(1000);
         const int code = platform::runModal(*this);
         hide();
-        // Closing ends every search and check of the finder.
-        if (Search_Running() || Job_Running()) {
+        // Closing ends a search still running; a Select that ended the run
+        // is only finishing.
+        if (Search_Running())
             Android_Stop_Modem_SRCH = 1;
-            Wait_Until([this] { return !Search_Running() && !Job_Running(); });
-        }
+        Wait_Until([this] { return !Search_Running() && !Job_Running(); });
         Join_Threads();
         m_ticker.stop();
         Hide_Destroy_Modeless();
+        // The finder's stop requests end with it: the next command layer user
+        // (a run) must not find every command refused.
+        Android_Stop_Modem_SRCH = 0;
         return code == 1 || code == 0;
     } catch (const std::exception &e) {
         Log_Exception("Open_Ph_List_Wnd", e);

@@ -183,7 +183,8 @@ TEST_F(AndroidDialogs, RunSheetsShowWithoutWaitingAndResetWhenClosed)
             },
             false);
     });
-    EXPECT_TRUE(sheet->isVisible());
+    // Posted, not waited for: shown once the main thread gets to it.
+    EXPECT_TRUE(serveEventsUntil([&] { return sheet->isVisible() && sheet->_current_send_msg->text() == "+4477"; }));
     ASSERT_NE(sheet->windowHandle(), nullptr);
     ASSERT_NE(android().windowHandle(), nullptr);
     EXPECT_EQ(sheet->windowHandle()->transientParent(), android().windowHandle());
@@ -198,7 +199,7 @@ TEST_F(AndroidDialogs, RunSheetsShowWithoutWaitingAndResetWhenClosed)
     Single_Shot_Modeless *single = android().single_shot_send_modls_wnd;
     ASSERT_NE(single, nullptr);
     fromWorker([&] { android().Show_Single_Shot_Modeless(); });
-    EXPECT_TRUE(single->isVisible());
+    EXPECT_TRUE(serveEventsUntil([&] { return single->isVisible(); }));
     fromWorker([&] { android().Hide_Single_Shot_Modeless(); });
     EXPECT_FALSE(single->isVisible());
 
@@ -228,6 +229,7 @@ TEST_F(AndroidDialogs, ChooserPublishesTheFoundPhoneOnTheTicker)
     chooser.Show_Chooser();
     chooser.Andropid_Ph_Pressed();
     EXPECT_FALSE(chooser.isVisible()) << "a phone was selected";
+    EXPECT_EQ(Android_Stop_Modem_SRCH.load(), 0) << "commands are not refused after the finder";
     EXPECT_EQ(gsm_and_none.load(), 2);
     EXPECT_EQ(android()._Device_Name_Ticker->text(), QStringLiteral("ACME X1"));
     EXPECT_TRUE(android()._NO_Device_Ticker->isHidden());

@@ -13,6 +13,7 @@
 
 #include "android/And_Conn_Err.h"
 #include "android/Phone_List_Wnd.h"
+#include "platform/ChildProcess.h"
 #include "shell/Exit_Work.h"
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
@@ -208,6 +209,7 @@ TEST_F(PhoneFinder, StopDuringTheReadOutListsTheDeviceRowOnly)
     phone.add("hang.getprop.ro.product.name", "1");
     Phone_List_Wnd finder;
     bool listHidden = false;
+    std::chrono::steady_clock::duration stopTook{};
     ScriptedModal script("Phone_List_Wnd", [&](QDialog &d) {
         ASSERT_TRUE(serveEventsUntil([&] {
             for (const auto &c : phone.adbCalls())
@@ -215,14 +217,16 @@ TEST_F(PhoneFinder, StopDuringTheReadOutListsTheDeviceRowOnly)
                     return true;
             return false;
         }));
+        const auto t0 = std::chrono::steady_clock::now();
         pressButton(d, "stop_btn");
         ASSERT_TRUE(serveEventsUntil(passOver));
+        stopTook = std::chrono::steady_clock::now() - t0;
         listHidden = !finder.idPortListsclview->isVisibleTo(&finder);
         pressButton(d, "mobil_dev_sel_btn");
     });
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(finder.Open_Ph_List_Wnd());
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "Stop kills the hung adb at once";
+    // Sooner than the command's time-out (its real-time floor here).
+    EXPECT_LT(stopTook, platform::ChildProcess::kMinScaledTimeout) << "Stop kills the hung adb at once";
     EXPECT_EQ(Labels(finder), QStringList{"Device"});
     EXPECT_TRUE(listHidden);
     EXPECT_EQ(finder.connecting_label->text(), QStringLiteral("Stopped"));
@@ -257,6 +261,7 @@ TEST_F(PhoneFinder, ContinueOfflineWhileSearching)
     EXPECT_TRUE(passOver());
     EXPECT_EQ(selected(), QStringLiteral(" |  | "));
     EXPECT_FALSE(phone.adbCalls().last().ended()) << "the install was killed";
+    EXPECT_EQ(Android_Stop_Modem_SRCH.load(), 0) << "the search's stop ends with the finder";
 }
 
 TEST_F(PhoneFinder, ContinueOfflineAfterAPassAsksAboutTheListedPhone)
@@ -330,17 +335,21 @@ TEST_F(PhoneFinder, TheWayOutKillsAHungAdb)
     phone.add("hang.devices", "term");
     Phone_List_Wnd finder;
     bool allEnded = false;
+    std::chrono::steady_clock::duration took{};
     ScriptedModal script("Phone_List_Wnd", [&](QDialog &d) {
         ASSERT_TRUE(serveEventsUntil([&] { return !phone.adbCalls().isEmpty(); }));
-        platform::ClockScale real(1.0); // the way out's own bounded wait
-        allEnded = Stop_All_Work(15000);
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            platform::ClockScale real(1.0); // the way out's own bounded wait
+            allEnded = Stop_All_Work(15000);
+        }
+        took = std::chrono::steady_clock::now() - t0;
         serveEventsUntil(passOver);
         pressButton(d, "mobil_dev_sel_btn");
     });
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(finder.Open_Ph_List_Wnd());
     EXPECT_TRUE(allEnded);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_LT(took, platform::ChildProcess::kMinScaledTimeout) << "killed, not timed out";
     const auto calls = phone.adbCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_FALSE(calls[0].ended());
