@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Main_Windows_Fixture.h"
+#include "android/Phone_List_Wnd.h"
 #include "modem_sending/SMS_Sending.h"
 #include "shell/Fill_Msg_In_List.h"
 #include "shell/Help_Support.h"
@@ -98,6 +99,7 @@ std::vector<std::unique_ptr<QWidget>> makeLaterWindows()
     w.push_back(std::make_unique<Manually_Add_Num>());
     w.push_back(std::make_unique<Help_Support>());
     w.push_back(std::make_unique<SMS_Sending>());
+    w.push_back(std::make_unique<Phone_List_Wnd>());
     Mobile_Sel_Wnd::defaultInstance();
     Update_Num_SMS::defaultInstance();
     Update_Sel_Num_SMS::defaultInstance();
