@@ -406,6 +406,8 @@ bool Adb_Phone_Link::CheckConnection(QString &out, bool install_apk, const QStri
 
 bool Adb_Phone_Link::Install_Companion_App()
 {
+    // The phone is there; what follows may still fail.
+    Mark(1, QStringLiteral("Android device found"), QStringLiteral("T"), true);
     const QString folder = platform::Paths::resourceFolder();
     const QString apk = folder + u'/' + QLatin1String(Companion_App::Apk_File);
     const QFileInfo apkInfo(apk);

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -101,30 +102,35 @@ void Phone_List_Wnd::Build_Window()
     dev_info_label->setFont(bold);
     root->addWidget(dev_info_label);
 
-    // The three status lines.
+    // The three status lines and the authorisation hint, kept together at the top.
+    m_status_box = new QWidget(this);
+    auto *status = new QVBoxLayout(m_status_box);
+    status->setContentsMargins(0, 0, 0, 0);
     const auto line = [&](QLabel *&icon, QLabel *&label, const char *iconName, const char *labelName) {
         auto *row = new QHBoxLayout;
-        icon = Icon(this);
+        icon = Icon(m_status_box);
         icon->setObjectName(QLatin1String(iconName));
-        label = Plain_Label(QString(), this);
+        label = Plain_Label(QString(), m_status_box);
         label->setObjectName(QLatin1String(labelName));
         row->addWidget(icon);
         row->addWidget(label, 1);
-        root->addLayout(row);
+        status->addLayout(row);
     };
     line(srch_dev_icn, srch_dev_label, "srch_dev_icn", "srch_dev_label");
     line(wait_perm_icn, wait_perm_label, "wait_perm_icn", "wait_perm_label");
     line(connecting_icn, connecting_label, "connecting_icn", "connecting_label");
     rsa_perm_label = Plain_Label(QStringLiteral("Unlock your phone. When it asks \"Allow USB debugging?\", tick "
                                                 "\"Always allow from this computer\" and tap Allow."),
-                                 this);
+                                 m_status_box);
     rsa_perm_label->setObjectName(QStringLiteral("rsa_perm_label"));
     rsa_perm_label->setWordWrap(true);
-    root->addWidget(rsa_perm_label);
-    response_label = Plain_Label(QString(), this);
+    status->addSpacing(8);
+    status->addWidget(rsa_perm_label);
+    response_label = Plain_Label(QString(), m_status_box);
     response_label->setObjectName(QStringLiteral("response_label"));
     response_label->hide();
-    root->addWidget(response_label);
+    status->addWidget(response_label);
+    root->addWidget(m_status_box);
 
     // The list of the phone's properties.
     idPortListsclview = new QWidget(this);
@@ -150,7 +156,8 @@ void Phone_List_Wnd::Build_Window()
     header.setPointSize(12);
     idPortList->horizontalHeader()->setFont(header);
     listLayout->addWidget(idPortList);
-    root->addWidget(idPortListsclview, 1);
+    root->addWidget(idPortListsclview, 10);
+    root->addStretch(1);
 
     // The search controls.
     auto *searchRow = new QHBoxLayout;
@@ -182,6 +189,8 @@ void Phone_List_Wnd::Build_Window()
     _chk_and_dev_status = new QPushButton(QStringLiteral("Check device status"), this);
     _chk_and_dev_status->setObjectName(QStringLiteral("_chk_and_dev_status"));
     Style_As_Link(_chk_and_dev_status, 0);
+    _chk_and_dev_status->setStyleSheet(_chk_and_dev_status->styleSheet() +
+                                       QStringLiteral(" QPushButton:disabled { color: gray; }"));
     testRow->addWidget(test_sms_num, 1);
     testRow->addWidget(test_sms_send);
     testRow->addWidget(_chk_and_dev_status);
@@ -245,8 +254,10 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         Join_Threads();
         Android_Stop_Modem_SRCH = 0;
         Begin_Pass_Controls();
-        Start_Search_Thread();
-        Wait_Serving_Main(1000);
+        // The search starts once the finder's own modal run has begun: its
+        // boxes come up over the finder, and what the run handles first (a
+        // test's script) is not run inside one of them.
+        QTimer::singleShot(0, this, [this] { Start_Search_Thread(); });
         const int code = platform::runModal(*this);
         hide();
         // Closing ends a search still running; a Select that ended the run
@@ -502,6 +513,7 @@ void Phone_List_Wnd::Set_Picture(QLabel *icon, const QString &kind)
 
 void Phone_List_Wnd::Mark_Searching_Dev_Status_THREAD(const QStringList &text_kind)
 {
+    m_status_box->show();
     const QString kind = text_kind.value(1);
     for (QLabel *l : {srch_dev_label, wait_perm_label, connecting_label})
         l->show();
@@ -521,6 +533,7 @@ void Phone_List_Wnd::Mark_Searching_Dev_Status_THREAD(const QStringList &text_ki
 
 void Phone_List_Wnd::Mark_Wait_Permission_Status_THREAD(const QStringList &text_kind)
 {
+    m_status_box->show();
     wait_perm_label->show();
     wait_perm_icn->show();
     wait_perm_label->setEnabled(true);
@@ -530,6 +543,7 @@ void Phone_List_Wnd::Mark_Wait_Permission_Status_THREAD(const QStringList &text_
 
 void Phone_List_Wnd::Mark_Connecting_Status_THREAD(const QStringList &text_kind)
 {
+    m_status_box->show();
     connecting_label->show();
     connecting_icn->setVisible(wait_perm_icn->isVisibleTo(this));
     connecting_label->setEnabled(true);
@@ -539,6 +553,7 @@ void Phone_List_Wnd::Mark_Connecting_Status_THREAD(const QStringList &text_kind)
 
 void Phone_List_Wnd::Show_And_Refresh_All_Connection_Label()
 {
+    m_status_box->show();
     for (QLabel *l : {srch_dev_label, wait_perm_label, connecting_label})
         l->show();
     srch_dev_label->setEnabled(true);
@@ -559,6 +574,7 @@ void Phone_List_Wnd::Hide_All_Connection_Label()
         l->hide();
     response_label->hide();
     response_label->clear();
+    m_status_box->hide();
 }
 
 void Phone_List_Wnd::Open_android_connection_err_box_Thread(const QStringList &kind_title_message)

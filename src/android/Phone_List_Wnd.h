@@ -141,6 +141,7 @@ private:
     void Set_Picture(QLabel *icon, const QString &kind);
     void Pause(int ms);
 
+    QWidget *m_status_box = nullptr; // the status lines and the hint
     Record_Table_Model *m_model = nullptr;
     std::thread m_search_thread;
     std::thread m_job_thread;

@@ -1,6 +1,7 @@
 #include "modem_devices/Progress_Ticker.h"
 
 #include <chrono>
+#include <memory>
 
 #include "platform/Clock.h"
 #include <QMetaObject>
@@ -16,9 +17,21 @@ void Progress_Ticker::start(QObject *context, std::function<void()> tick)
     m_running = true;
     // The owner stops (joins) the ticker before it goes, so the context
     // outlives this thread; ticks still queued then are dropped with it.
-    m_thread = std::thread([this, context, tick = std::move(tick)] {
-        while (!platform::Clock::sleepForUnless(std::chrono::milliseconds(500), m_stop))
-            QMetaObject::invokeMethod(context, tick, Qt::QueuedConnection);
+    // At most one tick waits for the main thread: a busy or scaled-down
+    // window never gets a backlog of ticks in front of its other calls.
+    auto pending = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([this, context, pending, tick = std::move(tick)] {
+        while (!platform::Clock::sleepForUnless(std::chrono::milliseconds(500), m_stop)) {
+            if (pending->exchange(true))
+                continue;
+            QMetaObject::invokeMethod(
+                context,
+                [pending, tick] {
+                    pending->store(false);
+                    tick();
+                },
+                Qt::QueuedConnection);
+        }
     });
 }
 

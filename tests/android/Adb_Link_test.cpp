@@ -139,7 +139,7 @@ TEST_F(AdbLink, InstallSucceedsOnlyOnASuccessLine)
                              "shell settings put global sms_outgoing_check_max_count 1000"
                              "shell settings put global sms_outgoing_check_interval 900000"));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_TRUE(recorded.marks().isEmpty());
+    EXPECT_EQ(recorded.marks(), QStringList{"1:Android device found:T"});
 
     const QString success = QStringLiteral("Performing Streamed Install\nSuccess\n");
     const QString incompatible = QStringLiteral(
@@ -207,7 +207,7 @@ TEST_F(AdbLink, MissingCompanionAppIsNamedWithItsFolder)
     EXPECT_TRUE(boxes()[0].contains(data.resources()));
     for (const QString &cmd : commandsFor("SER1"))
         EXPECT_FALSE(cmd.startsWith("install")) << cmd.toStdString();
-    EXPECT_EQ(recorded.marks(), QStringList{"3:Connection Failed:C"});
+    EXPECT_EQ(recorded.marks(), (QStringList{"1:Android device found:T", "3:Connection Failed:C"}));
 }
 
 TEST_F(AdbLink, EveryCommandNamesThePhoneAndPathsWithBlanksStayWhole)
@@ -412,10 +412,10 @@ TEST_F(AdbLink, AHungAdbIsKilledAtItsTimeOutAndAtStop)
     QString out;
     ASSERT_TRUE(link.CheckConnection(out, false));
     // Time-out: 30 s through the scaled clock, its real-time floor here.
+    testsupport::LogCapture log;
     phone.add("hang.get-serialno", "term");
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(link.ExecuteExternalFile("adb", {"get-serialno"}), QString());
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, platform::ChildProcess::kMinScaledTimeout + 10s);
+    EXPECT_TRUE(log.contains("adb get-serialno: timed out"));
     auto calls = phone.adbCalls();
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_FALSE(calls.last().ended()) << "killed before it could answer";
@@ -427,10 +427,9 @@ TEST_F(AdbLink, AHungAdbIsKilledAtItsTimeOutAndAtStop)
         std::this_thread::sleep_for(300ms);
         Android_Stop_Modem_SRCH = 1;
     });
-    const auto t1 = std::chrono::steady_clock::now();
     EXPECT_FALSE(link.CheckConnection(out, true));
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - t1, 4s);
+    EXPECT_TRUE(log.contains(QStringLiteral("adb install -t -r %1: stopped").arg(apk)));
     calls = phone.adbCalls();
     ASSERT_TRUE(calls.last().args.contains("install"));
     EXPECT_FALSE(calls.last().ended());

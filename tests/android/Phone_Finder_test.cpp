@@ -16,6 +16,7 @@
 #include "platform/ChildProcess.h"
 #include "shell/Exit_Work.h"
 #include "support/EventWait.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedModal.h"
 
 using testsupport::pressButton;
@@ -209,7 +210,7 @@ TEST_F(PhoneFinder, StopDuringTheReadOutListsTheDeviceRowOnly)
     phone.add("hang.getprop.ro.product.name", "1");
     Phone_List_Wnd finder;
     bool listHidden = false;
-    std::chrono::steady_clock::duration stopTook{};
+    testsupport::LogCapture log;
     ScriptedModal script("Phone_List_Wnd", [&](QDialog &d) {
         ASSERT_TRUE(serveEventsUntil([&] {
             for (const auto &c : phone.adbCalls())
@@ -217,16 +218,13 @@ TEST_F(PhoneFinder, StopDuringTheReadOutListsTheDeviceRowOnly)
                     return true;
             return false;
         }));
-        const auto t0 = std::chrono::steady_clock::now();
         pressButton(d, "stop_btn");
         ASSERT_TRUE(serveEventsUntil(passOver));
-        stopTook = std::chrono::steady_clock::now() - t0;
         listHidden = !finder.idPortListsclview->isVisibleTo(&finder);
         pressButton(d, "mobil_dev_sel_btn");
     });
     EXPECT_FALSE(finder.Open_Ph_List_Wnd());
-    // Sooner than the command's time-out (its real-time floor here).
-    EXPECT_LT(stopTook, platform::ChildProcess::kMinScaledTimeout) << "Stop kills the hung adb at once";
+    EXPECT_TRUE(log.contains("adb shell getprop ro.product.name: stopped")) << "Stop killed it, not its time-out";
     EXPECT_EQ(Labels(finder), QStringList{"Device"});
     EXPECT_TRUE(listHidden);
     EXPECT_EQ(finder.connecting_label->text(), QStringLiteral("Stopped"));
@@ -335,21 +333,19 @@ TEST_F(PhoneFinder, TheWayOutKillsAHungAdb)
     phone.add("hang.devices", "term");
     Phone_List_Wnd finder;
     bool allEnded = false;
-    std::chrono::steady_clock::duration took{};
+    testsupport::LogCapture log;
     ScriptedModal script("Phone_List_Wnd", [&](QDialog &d) {
         ASSERT_TRUE(serveEventsUntil([&] { return !phone.adbCalls().isEmpty(); }));
-        const auto t0 = std::chrono::steady_clock::now();
         {
             platform::ClockScale real(1.0); // the way out's own bounded wait
             allEnded = Stop_All_Work(15000);
         }
-        took = std::chrono::steady_clock::now() - t0;
         serveEventsUntil(passOver);
         pressButton(d, "mobil_dev_sel_btn");
     });
     EXPECT_FALSE(finder.Open_Ph_List_Wnd());
     EXPECT_TRUE(allEnded);
-    EXPECT_LT(took, platform::ChildProcess::kMinScaledTimeout) << "killed, not timed out";
+    EXPECT_TRUE(log.contains("adb devices: stopped")) << "killed, not timed out";
     const auto calls = phone.adbCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_FALSE(calls[0].ended());

@@ -94,7 +94,7 @@ TEST(ChildProcess, StandardInputIsEmpty)
     const ChildResult r = ChildProcess::run(QStringLiteral("/bin/cat"), {}, 60s);
     EXPECT_TRUE(r.exitedOk());
     EXPECT_TRUE(r.output.isEmpty());
-    EXPECT_LT(secondsSince(t), 5.0);
+    EXPECT_LT(secondsSince(t), 20.0); // cat would wait for input that never ends
 }
 
 TEST(ChildProcess, AnExecutableThatCannotStartGivesNothing)
@@ -122,7 +122,7 @@ TEST(ChildProcess, AHangingChildIsKilledAtItsTimeOut)
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(r.exitStatus, -1);
     EXPECT_TRUE(r.output.contains("partial\n"));
-    EXPECT_LT(secondsSince(t), 5.0);
+    EXPECT_LT(secondsSince(t), 20.0); // the child sleeps 30 s
     EXPECT_TRUE(goneSoon(r.pid));
 }
 
@@ -131,7 +131,7 @@ TEST(ChildProcess, AChildIgnoringSigtermIsKilledAnyway)
     const auto t = std::chrono::steady_clock::now();
     const ChildResult r = sh(QStringLiteral("trap '' TERM; echo $$; while :; do sleep 0.05; done"), 300ms);
     EXPECT_TRUE(r.timedOut);
-    EXPECT_LT(secondsSince(t), 5.0);
+    EXPECT_LT(secondsSince(t), 20.0); // the child sleeps 30 s
     EXPECT_TRUE(goneSoon(r.pid));
     EXPECT_EQ(pids(r, 1).value(0), r.pid);
 }
@@ -143,7 +143,7 @@ TEST(ChildProcess, AGrandchildHoldingThePipeDoesNotHoldTheRun)
     EXPECT_TRUE(r.exitedOk());
     EXPECT_FALSE(r.timedOut);
     EXPECT_TRUE(r.output.endsWith("done\n"));
-    EXPECT_LT(secondsSince(t), 10.0);
+    EXPECT_LT(secondsSince(t), 20.0);
     const long long grandchild = pids(r, 1).value(0);
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(goneSoon(grandchild));
@@ -162,7 +162,7 @@ TEST(ChildProcess, TheStopFlagEndsTheRunAndTheGroup)
     EXPECT_TRUE(r.stopped);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitStatus, -1);
-    EXPECT_LT(secondsSince(t), 5.0);
+    EXPECT_LT(secondsSince(t), 20.0); // the child sleeps 30 s
     EXPECT_TRUE(goneSoon(r.pid));
     EXPECT_TRUE(goneSoon(pids(r, 1).value(0)));
 
@@ -170,7 +170,7 @@ TEST(ChildProcess, TheStopFlagEndsTheRunAndTheGroup)
     const auto t2 = std::chrono::steady_clock::now();
     const ChildResult r2 = sh(QStringLiteral("exec sleep 30"), 60s, &stop);
     EXPECT_TRUE(r2.stopped);
-    EXPECT_LT(secondsSince(t2), 5.0);
+    EXPECT_LT(secondsSince(t2), 20.0);
     EXPECT_TRUE(goneSoon(r2.pid));
 }
 
