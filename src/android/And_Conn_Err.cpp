@@ -1,7 +1,7 @@
 #include "android/And_Conn_Err.h"
 
 #include "android/Android_Pictures.h"
-#include "shell/Help_Support.h"
+#include "android/Android_Ui.h"
 #include "shell/Ombrix_Links.h"
 #include "shell/Text_Functions.h"
 
@@ -13,15 +13,6 @@
 
 And_Conn_Err *and_con_err_def_inst = nullptr;
 
-namespace {
-QPushButton *Link(const QString &title, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(title, parent);
-    b->setObjectName(QLatin1String(name));
-    Style_As_Link(b, 11);
-    return b;
-}
-} // namespace
 
 And_Conn_Err::And_Conn_Err(QWidget *parent) : platform::ModalDialog(parent)
 {
@@ -46,19 +37,18 @@ And_Conn_Err::And_Conn_Err(QWidget *parent) : platform::ModalDialog(parent)
     con_autorize_pic->setObjectName(QStringLiteral("con_autorize_pic"));
     con_autorize_pic->setFixedSize(112, 112);
 
-    con_step_usb_debug = Link(QStringLiteral("How to enable USB debugging"), "con_step_usb_debug", this);
-    con_step_adb_drivers = Link(QStringLiteral("How to install the ADB drivers"), "con_step_adb_drivers", this);
-    email_link = Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", this);
-    website_link = Link(QString::fromLatin1(Ombrix_Links::Maker_Site), "website_link", this);
-    need_help_link = Link(QStringLiteral("Need help?"), "need_help_link", this);
+    con_step_usb_debug = Named_Link(QStringLiteral("How to enable USB debugging"), "con_step_usb_debug", 11, this);
+    con_step_adb_drivers = Named_Link(QStringLiteral("How to install the ADB drivers"), "con_step_adb_drivers", 11, this);
+    email_link = Named_Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", 11, this);
+    website_link = Named_Link(QString::fromLatin1(Ombrix_Links::Maker_Site), "website_link", 11, this);
+    need_help_link = Named_Link(QStringLiteral("Need help?"), "need_help_link", 11, this);
     connect(con_step_usb_debug, &QPushButton::clicked, this, &And_Conn_Err::Open_USB_Debugging_Steps_Pressed);
     connect(con_step_adb_drivers, &QPushButton::clicked, this, &And_Conn_Err::Open_ADB_Drivers_Steps_Pressed);
     connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
     connect(website_link, &QPushButton::clicked, this, [] { Open_Link(QString::fromLatin1(Ombrix_Links::Maker_Site)); });
     connect(need_help_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
+    QPushButton *ok = Named_Button(QStringLiteral("OK"), "OK", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &And_Conn_Err::OKPressed);
 

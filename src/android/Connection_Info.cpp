@@ -1,7 +1,7 @@
 #include "android/Connection_Info.h"
 
 #include "android/Android_Pictures.h"
-#include "shell/Help_Support.h"
+#include "android/Android_Ui.h"
 #include "shell/Ombrix_Links.h"
 #include "shell/Text_Functions.h"
 
@@ -13,24 +13,6 @@
 
 Connection_Info *and_con_steo_def_inst = nullptr;
 
-namespace {
-QLabel *Text_Label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setText(text);
-    return l;
-}
-
-QPushButton *Link(const QString &title, const char *name, int size, QWidget *parent)
-{
-    auto *b = new QPushButton(title, parent);
-    b->setObjectName(QLatin1String(name));
-    Style_As_Link(b, size);
-    return b;
-}
-} // namespace
 
 Connection_Info::Connection_Info(QWidget *parent) : platform::ModalDialog(parent)
 {
@@ -39,29 +21,29 @@ Connection_Info::Connection_Info(QWidget *parent) : platform::ModalDialog(parent
     setWindowTitle(QStringLiteral("Connect Android Phone"));
     setCancelCode(0);
 
-    con_step_msg = Text_Label(QStringLiteral("Connect your Android phone in two steps:"), this);
+    con_step_msg = Wrapped_Text(QStringLiteral("Connect your Android phone in two steps:"), this);
     QFont bold = con_step_msg->font();
     bold.setBold(true);
     con_step_msg->setFont(bold);
-    con_step_1 = Text_Label(QStringLiteral("1. Enable USB debugging on the phone: open Settings > About phone and tap "
+    con_step_1 = Wrapped_Text(QStringLiteral("1. Enable USB debugging on the phone: open Settings > About phone and tap "
                                            "Build number seven times, then turn on Settings > System > Developer "
                                            "options > USB debugging."),
                             this);
-    con_step_2 = Text_Label(QStringLiteral("2. Connect the phone to this computer with its USB cable and unlock it. "
+    con_step_2 = Wrapped_Text(QStringLiteral("2. Connect the phone to this computer with its USB cable and unlock it. "
                                            "When the phone asks \"Allow USB debugging?\", tick \"Always allow from this "
                                            "computer\" and tap Allow."),
                             this);
-    rsa_msg = Text_Label(QStringLiteral("Allow USB debugging on the phone's screen when it asks."), this);
+    rsa_msg = Wrapped_Text(QStringLiteral("Allow USB debugging on the phone's screen when it asks."), this);
     rsa_image = new QLabel(this);
     rsa_image->setObjectName(QStringLiteral("rsa_image"));
     Show_Android_Picture(rsa_image, QStringLiteral("rsa"), Android_Picture(QStringLiteral("rsa"), 96));
 
-    _follow_steps_1 = Link(QStringLiteral("How to install the ADB drivers"), "_follow_steps_1", 0, this);
-    _follow_steps_2 = Link(QStringLiteral("How to enable USB debugging"), "_follow_steps_2", 0, this);
-    _follow_steps_3 = Link(_follow_steps_1->text(), "_follow_steps_3", 0, this);
-    email_link = Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", 11, this);
-    website_link = Link(QString::fromLatin1(Ombrix_Links::Maker_Site), "website_link", 11, this);
-    how_connect_link = Link(QStringLiteral("How to connect an Android phone"), "how_connect_link", 16, this);
+    _follow_steps_1 = Named_Link(QStringLiteral("How to install the ADB drivers"), "_follow_steps_1", 0, this);
+    _follow_steps_2 = Named_Link(QStringLiteral("How to enable USB debugging"), "_follow_steps_2", 0, this);
+    _follow_steps_3 = Named_Link(_follow_steps_1->text(), "_follow_steps_3", 0, this);
+    email_link = Named_Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", 11, this);
+    website_link = Named_Link(QString::fromLatin1(Ombrix_Links::Maker_Site), "website_link", 11, this);
+    how_connect_link = Named_Link(QStringLiteral("How to connect an Android phone"), "how_connect_link", 16, this);
     how_connect_link->setStyleSheet(how_connect_link->styleSheet() +
                                     QStringLiteral(" QPushButton { text-align: center; }"));
     _follow_steps_3->hide(); // the drivers link again, for layouts that show it twice
@@ -72,12 +54,9 @@ Connection_Info::Connection_Info(QWidget *parent) : platform::ModalDialog(parent
     connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
     connect(website_link, &QPushButton::clicked, this, [] { Open_Link(QString::fromLatin1(Ombrix_Links::Maker_Site)); });
 
-    auto *back = new QPushButton(QStringLiteral("Back"), this);
-    back->setObjectName(QStringLiteral("Back"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    auto *cont = new QPushButton(QStringLiteral("Continue"), this);
-    cont->setObjectName(QStringLiteral("Continue"));
+    QPushButton *back = Named_Button(QStringLiteral("Back"), "Back", this);
+    QPushButton *cancel = Named_Button(QStringLiteral("Cancel"), "Cancel", this);
+    QPushButton *cont = Named_Button(QStringLiteral("Continue"), "Continue", this);
     cont->setDefault(true);
     connect(back, &QPushButton::clicked, this, &Connection_Info::Back_Btn_Pressed);
     connect(cancel, &QPushButton::clicked, this, &Connection_Info::CancelPressed);

@@ -1,10 +1,9 @@
 #include "android/File_Creation_Fail.h"
 
+#include "android/Android_Ui.h"
+
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 std::atomic<int> O_B_O_Error_Rerult{0};
 std::atomic<int> skip_msg_in_one_by_one{0};
@@ -12,34 +11,19 @@ std::atomic<int> skip_msg_in_one_by_one{0};
 File_Creation_Fail::File_Creation_Fail(QWidget *parent) : platform::ModalDialog(parent)
 {
     setObjectName(QStringLiteral("File_Creat_Fail_wnd"));
-    setWindowTitle(QStringLiteral("Phone storage not accessible"));
-    auto *text = new QLabel(this);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setText(QStringLiteral(
-        "The message could not be stored on your mobile device: its storage is full or not accessible.\n\n"
-        "Press OK to send this message with the Classic Mode start instead, or Cancel to stop sending."));
     _skip_msg_all = new QCheckBox(
         QStringLiteral("Do not ask again in this run: skip later messages that cannot be stored"), this);
     _skip_msg_all->setObjectName(QStringLiteral("_skip_msg_all"));
     _skip_msg_all->setChecked(true);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    Build_Question(this, QStringLiteral("Phone storage not accessible"),
+                   QStringLiteral("The message could not be stored on your mobile device: its storage is full or not "
+                                  "accessible.\n\nPress OK to send this message with the Classic Mode start instead, or "
+                                  "Cancel to stop sending."),
+                   _skip_msg_all, ok, cancel);
     connect(ok, &QPushButton::clicked, this, &File_Creation_Fail::OKPressed);
     connect(cancel, &QPushButton::clicked, this, &File_Creation_Fail::CancelPressed);
     connect(_skip_msg_all, &QCheckBox::clicked, this, &File_Creation_Fail::Skip_To_ALL_Chk_Pressed);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(_skip_msg_all);
-    layout->addLayout(buttons);
-    setMinimumWidth(440);
 }
 
 void File_Creation_Fail::OKPressed()

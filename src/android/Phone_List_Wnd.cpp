@@ -2,12 +2,12 @@
 
 #include "android/And_Conn_Err.h"
 #include "android/Android_Pictures.h"
+#include "android/Android_Ui.h"
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "platform/Clock.h"
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
-#include "shell/Help_Support.h"
 #include "shell/Ombrix_Links.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -164,12 +164,9 @@ void Phone_List_Wnd::Build_Window()
     _Progress = new QProgressBar(this);
     _Progress->setObjectName(QStringLiteral("_Progress"));
     _Progress->setTextVisible(false);
-    retry_btn = new QPushButton(QStringLiteral("Retry"), this);
-    retry_btn->setObjectName(QStringLiteral("retry_btn"));
-    stop_btn = new QPushButton(QStringLiteral("Stop"), this);
-    stop_btn->setObjectName(QStringLiteral("stop_btn"));
-    _Search_Btn = new QPushButton(QStringLiteral("Search Again"), this);
-    _Search_Btn->setObjectName(QStringLiteral("_Search_Btn"));
+    retry_btn = Named_Button(QStringLiteral("Retry"), "retry_btn", this);
+    stop_btn = Named_Button(QStringLiteral("Stop"), "stop_btn", this);
+    _Search_Btn = Named_Button(QStringLiteral("Search Again"), "_Search_Btn", this);
     searchRow->addWidget(_Progress, 1);
     searchRow->addWidget(stop_btn);
     searchRow->addWidget(retry_btn);
@@ -184,11 +181,8 @@ void Phone_List_Wnd::Build_Window()
     test_sms_num = new QLineEdit(this);
     test_sms_num->setObjectName(QStringLiteral("test_sms_num"));
     test_sms_num->setPlaceholderText(QStringLiteral("Number to receive test messages"));
-    test_sms_send = new QPushButton(QStringLiteral("Send Test"), this);
-    test_sms_send->setObjectName(QStringLiteral("test_sms_send"));
-    _chk_and_dev_status = new QPushButton(QStringLiteral("Check device status"), this);
-    _chk_and_dev_status->setObjectName(QStringLiteral("_chk_and_dev_status"));
-    Style_As_Link(_chk_and_dev_status, 0);
+    test_sms_send = Named_Button(QStringLiteral("Send Test"), "test_sms_send", this);
+    _chk_and_dev_status = Named_Link(QStringLiteral("Check device status"), "_chk_and_dev_status", 0, this);
     _chk_and_dev_status->setStyleSheet(_chk_and_dev_status->styleSheet() +
                                        QStringLiteral(" QPushButton:disabled { color: gray; }"));
     testRow->addWidget(test_sms_num, 1);
@@ -201,21 +195,14 @@ void Phone_List_Wnd::Build_Window()
 
     // Links and the ways out.
     auto *bottom = new QHBoxLayout;
-    email_link = new QPushButton(QString::fromLatin1(Ombrix_Links::Support_Address), this);
-    email_link->setObjectName(QStringLiteral("email_link"));
-    how_connect_link = new QPushButton(QStringLiteral("How to connect an Android phone"), this);
-    how_connect_link->setObjectName(QStringLiteral("how_connect_link"));
-    Style_As_Link(email_link, 11);
-    Style_As_Link(how_connect_link, 16);
+    email_link = Named_Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", 11, this);
+    how_connect_link = Named_Link(QStringLiteral("How to connect an Android phone"), "how_connect_link", 16, this);
     connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
     connect(how_connect_link, &QPushButton::clicked, this,
             [] { Open_Link(QString::fromLatin1(Ombrix_Links::USB_Debugging_Help_Page)); });
-    mobil_dev_sel_btn = new QPushButton(QStringLiteral("Device Type"), this);
-    mobil_dev_sel_btn->setObjectName(QStringLiteral("mobil_dev_sel_btn"));
-    _Cancel_Btn = new QPushButton(QStringLiteral("Continue Offline"), this);
-    _Cancel_Btn->setObjectName(QStringLiteral("_Cancel_Btn"));
-    _Select_Btn = new QPushButton(QStringLiteral("Select"), this);
-    _Select_Btn->setObjectName(QStringLiteral("_Select_Btn"));
+    mobil_dev_sel_btn = Named_Button(QStringLiteral("Device Type"), "mobil_dev_sel_btn", this);
+    _Cancel_Btn = Named_Button(QStringLiteral("Continue Offline"), "_Cancel_Btn", this);
+    _Select_Btn = Named_Button(QStringLiteral("Select"), "_Select_Btn", this);
     _Select_Btn->setDefault(true);
     bottom->addWidget(email_link);
     bottom->addWidget(how_connect_link);

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "shell/Text_Functions.h"
 #include "support/LogCapture.h"
+#include "support/Process_Alive.h"
 
 using namespace std::chrono_literals;
 
@@ -25,15 +26,6 @@ const QString kInstallFailed = QStringLiteral(
     "Failed to copy QOVAOMBRIX application in your mobile device.\n\nEither the storage is full or inaccessible.\n\n"
     "If it is already exists, please first uninstall QOVAOMBRIX application from your mobile device.");
 
-bool alive(long long pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = f.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
 
 } // namespace
 
@@ -419,7 +411,7 @@ TEST_F(AdbLink, AHungAdbIsKilledAtItsTimeOutAndAtStop)
     auto calls = phone.adbCalls();
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_FALSE(calls.last().ended()) << "killed before it could answer";
-    EXPECT_FALSE(alive(calls.last().pid));
+    EXPECT_FALSE(testsupport::processAlive(calls.last().pid));
 
     // Stop: an install (300 s) ends at once.
     phone.add("hang.install", "1");
@@ -433,7 +425,7 @@ TEST_F(AdbLink, AHungAdbIsKilledAtItsTimeOutAndAtStop)
     calls = phone.adbCalls();
     ASSERT_TRUE(calls.last().args.contains("install"));
     EXPECT_FALSE(calls.last().ended());
-    EXPECT_FALSE(alive(calls.last().pid));
+    EXPECT_FALSE(testsupport::processAlive(calls.last().pid));
     EXPECT_TRUE(boxes().isEmpty());
     // While the stop flag stands, commands return at once without output.
     EXPECT_EQ(link.Get_Android_Device_List(), QString());

@@ -4,6 +4,8 @@
 // time. The children here are /bin/sh scripts written for the test.
 #include <gtest/gtest.h>
 
+#include "support/Process_Alive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,22 +31,10 @@ ChildResult sh(const QString &script, std::chrono::milliseconds timeout = 60s,
                              stop);
 }
 
-// A process is gone once it no longer exists or is a zombie waiting for
-// whoever adopted it.
-bool alive(long long pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = f.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
-
 bool goneSoon(long long pid)
 {
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (alive(pid)) {
+    while (testsupport::processAlive(pid)) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(10ms);

@@ -1,0 +1,51 @@
+#include "android/Android_Ui.h"
+
+#include "shell/Help_Support.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton *Named_Button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QPushButton *Named_Link(const QString &text, const char *name, int pointSize, QWidget *parent)
+{
+    QPushButton *b = Named_Button(text, name, parent);
+    Style_As_Link(b, pointSize);
+    return b;
+}
+
+QLabel *Wrapped_Text(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setText(text);
+    return l;
+}
+
+void Build_Question(QDialog *dialog, const QString &title, const QString &text, QWidget *extra, QPushButton *&ok,
+                    QPushButton *&cancel)
+{
+    dialog->setWindowTitle(title);
+    ok = Named_Button(QStringLiteral("OK"), "OK", dialog);
+    ok->setDefault(true);
+    cancel = Named_Button(QStringLiteral("Cancel"), "Cancel", dialog);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(Wrapped_Text(text, dialog));
+    if (extra)
+        layout->addWidget(extra);
+    layout->addLayout(buttons);
+    dialog->setMinimumWidth(440);
+}
