@@ -21,6 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+thread_local bool t_runs_to_end = false;
+
 const QString kMoreThanOne =
     QStringLiteral("More than one android device detected, please use only one android device at a time.");
 const QString kOffline = QStringLiteral("Device is offline. please reconnect your device.");
@@ -198,6 +200,10 @@ void Set_Selected_Phone_Serial(const QString &serial)
     AND_Sel_Dev_Serial = serial;
 }
 
+Adb_Runs_To_End::Adb_Runs_To_End() : m_previous(t_runs_to_end) { t_runs_to_end = true; }
+
+Adb_Runs_To_End::~Adb_Runs_To_End() { t_runs_to_end = m_previous; }
+
 Adb_Phone_Link &Phone_Link()
 {
     static Adb_Phone_Link link(Android_Stop_Modem_SRCH);
@@ -241,7 +247,7 @@ Adb_Reply Adb_Phone_Link::Run_On(const QString &serial, const QStringList &args,
         Show_NSLog_Message(QStringLiteral("adb %1 not run: no phone was seen").arg(what));
         return reply;
     }
-    if (Stop_Requested()) {
+    if (Stop_Requested() && !t_runs_to_end) {
         reply.stopped = true;
         return reply;
     }
@@ -250,7 +256,7 @@ Adb_Reply Adb_Phone_Link::Run_On(const QString &serial, const QStringList &args,
         full << QStringLiteral("-s") << serial;
     full << args;
     const platform::ChildResult r = platform::ChildProcess::run(
-        platform::Paths::adbExecutable(), full, std::chrono::milliseconds(timeout_ms), &m_stop);
+        platform::Paths::adbExecutable(), full, std::chrono::milliseconds(timeout_ms), t_runs_to_end ? nullptr : &m_stop);
     reply.output = Decode(r.output);
     reply.exit_status = r.exitStatus;
     reply.started = r.started;
@@ -515,6 +521,17 @@ QString Adb_Phone_Link::Get_Android_Device_Status()
         Log_Exception("Get_Android_Device_Status", e);
         return QString(QLatin1String(""));
     }
+}
+
+bool Adb_Phone_Link::Phone_Still_Attached()
+{
+    const QString serial = Phone_Serial();
+    if (serial.isEmpty())
+        return false;
+    for (const Adb_Device &d : Read_Device_List().devices)
+        if (d.serial == serial)
+            return d.state == QLatin1String("device");
+    return false;
 }
 
 QString Adb_Phone_Link::Check_Command_Response_Is_Valid(const QString &reply)

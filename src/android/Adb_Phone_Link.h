@@ -92,6 +92,20 @@ bool Push_Succeeded(const Adb_Reply &reply);
 // error mark, an exception, a permission denial or "Activity not started".
 bool Start_Request_Failed(const Adb_Reply &reply);
 
+// While in scope, the adb commands of the thread that made it run to their end
+// whatever the stop flag says, and start although it stands: a start request
+// that may already be sending a message, and a run's clean-up after Stop.
+class Adb_Runs_To_End {
+public:
+    Adb_Runs_To_End();
+    ~Adb_Runs_To_End();
+    Adb_Runs_To_End(const Adb_Runs_To_End &) = delete;
+    Adb_Runs_To_End &operator=(const Adb_Runs_To_End &) = delete;
+
+private:
+    bool m_previous;
+};
+
 // --- The finder's status lines, marked by the connection check -------------------------
 
 class Adb_Status_Marks {
@@ -156,6 +170,9 @@ public:
     bool CheckConnection(QString &out, bool install_apk, const QString &expected_serial = QString());
 
     QString Get_Android_Device_Status();
+    // The phone of the last check is still listed, online and authorised (a
+    // failed push: the storage, or the phone gone).
+    bool Phone_Still_Attached();
 
     static QString Check_Command_Response_Is_Valid(const QString &reply);
     static QString Android_Device_Details(const QString &line);

@@ -1,6 +1,5 @@
-// The Android-mode window's Android operations: its send road (a
-// placeholder until the Android runs land), the run sheets and the failure
-// questions, and the command layer under the names the windows use.
+// The Android-mode window's Android operations: the run sheets and the
+// failure questions, and the command layer under the names the windows use.
 #include "android/Adb_Phone_Link.h"
 #include "android/Android_Mode_Help.h"
 #include "android/File_Creation_Fail.h"
@@ -16,13 +15,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <exception>
-
-void OmbrixAppDelegate::Send_SMS_Btn() { Send_SMS_Func_Android(); }
-
-void OmbrixAppDelegate::Send_SMS_Func_Android()
-{
-    Show_NSLog_Message(QStringLiteral("Android sending is not available in this build"));
-}
 
 // Sheets ----------------------------------------------------------------------------------------
 

@@ -14,9 +14,8 @@
 // flag, which kills a running adb). Every change to the controls and the
 // list is made on the main thread.
 //
-// For the send test: Start_Job runs work on the job thread (one at a time)
-// while tst_sms_th keeps the search and the selection buttons off;
-// Listed_Serial() is the listed phone, Get_Device_name_Detail() its name.
+// The send test runs on the job thread (one at a time) while tst_sms_th
+// keeps the search and the selection buttons off.
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -103,6 +102,10 @@ public:
     void Sel_Device_Pressed();
     void ContinueOfflinePressed();
     void Send_Test_SMS_Pressed(); // the finder's send test
+    // Checks the test number, then runs the test on the job thread.
+    void Send_Test_SMS_Thread();
+    // The test (job thread): the three cases, then one box.
+    void Android_Send_Test_SMS_fun_With_All_Case(const QString &number, const QString &model, const QString &serial);
     void Chk_And_Dev_Status_Pressed();
     void Mobile_Dev_Pressed();
     void Android_Phone_Selected_Func();

@@ -1,5 +1,6 @@
 #include "android/Send_Modeless.h"
 
+#include "android/Adb_Phone_Link.h"
 #include "shell/Globals.h"
 #include "shell/Shared_Functions.h"
 
@@ -74,6 +75,9 @@ void Send_Modeless::Reset_For_Next_Run()
 void Send_Modeless::Stop_Sending_Pressed()
 {
     if (Show_YES_NO_MessageBox(QStringLiteral("\nTerminating the current process will stop sending text messages to "
-                                              "the remaining contact. Are you sure you want to continue?")))
+                                              "the remaining contact. Are you sure you want to continue?"))) {
         Stop_SMS_Sending_Now = 1;
+        // A push under way ends too; a start request runs to its end.
+        Android_Stop_Modem_SRCH = 1;
+    }
 }

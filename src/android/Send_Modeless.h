@@ -2,7 +2,8 @@
 // The sending-progress sheet of the one-by-one Android run (shared with the
 // modem window as its send_modls_wnd). The run fills its outlets from its
 // thread through main-thread calls; its Stop button asks, then raises
-// Stop_SMS_Sending_Now, which the run reads between rows and during pauses.
+// Stop_SMS_Sending_Now, which the run reads between rows and during pauses,
+// and the command layer's stop, which ends a push under way.
 // Esc and the close button do nothing: the run closes the sheet.
 #include "platform/ModalRun.h"
 

@@ -11,14 +11,12 @@
 #include "platform/ModalRun.h"
 #include "shell/Engine_Table.h"
 #include "shell/Globals.h"
-#include "shell/Send_Msg_Info.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <atomic>
@@ -102,55 +100,18 @@ void Gsm_Ombrix_Wnd::Send_SMS_BY_Multi_Port()
             Show_MessageBox(QStringLiteral("Please select a device for sms sending."));
             return;
         }
-        if (!Trim_Str(_numberEdit->text()).isEmpty()) {
-            Show_MessageBox(QStringLiteral("Please insert entered number to the list."));
-            _numberEdit->setFocus();
+        if (!Check_List_Ready_To_Send())
             return;
-        }
-        if (nsListDataObject()->isEmpty()) {
-            Show_MessageBox(QStringLiteral("Phone numbers-Messages list is empty."));
-            _numberEdit->setFocus();
+        const QString composed = Store_Message_IS();
+        if (!Check_Delay_Choices())
             return;
-        }
-        {
-            std::lock_guard<std::mutex> lk(g_state_mutex);
-            Message_IS = _messageEdit->toPlainText();
-        }
-        if (Is_On(_Delayed_Delivry_Chk)) {
-            const QString noValues = QStringLiteral("No values have been selected in 'Delayed Delivery Options'.");
-            if (Trim_Str(_delayed_msg_count_combo->currentText()).isEmpty()) {
-                Show_MessageBox(noValues);
-                _delayed_msg_count_combo->setFocus();
-                return;
-            }
-            if (Trim_Str(_delayed_time_combo->currentText()).isEmpty()) {
-                Show_MessageBox(noValues);
-                _delayed_time_combo->setFocus();
-                return;
-            }
-        }
         if (Blank_Msg_Chk() &&
             !Show_YES_NO_MessageBox(QStringLiteral(
                 "\nYou have composed no text message yet for any of the contacts in the entire list. This action "
                 "will send blank message to all the contacts in list.\n\nAre you sure you want to continue?")))
             return;
-        const QString composed = _messageEdit->toPlainText();
-        if (!composed.isEmpty() && composed != prev_composer_msg()) {
-            int code = 0;
-            if (auto *dialog = dynamic_cast<Send_Msg_Info *>(Send_Msg_Window)) {
-                code = dialog->Ask();
-            } else {
-                Send_Msg_Info fallback(this);
-                code = fallback.Ask();
-            }
-            // Only a fill or a "send as they are" counts as handled: after a
-            // Cancel the same text is offered again next time.
-            if (code != 1 && code != 0)
-                return;
-            setPrev_composer_msg(composed);
-            if (code == 1)
-                Reload_Table();
-        }
+        if (!Offer_Composer_Fill(composed))
+            return;
         if (Is_On(_Exclusion_Chk))
             Fill_Exclusion_Num_List();
         Stop_SMS_Sending_Now = 0;

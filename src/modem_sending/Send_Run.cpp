@@ -32,20 +32,6 @@ const QString kOpenFailed = QStringLiteral(
     "\nSelected device is not working properly. Please use Mobiles Connection Wizard for finding device or "
     "establishing connection.");
 
-// The whole number at the start of a text (0 when there is none).
-int Leading_Int(const QString &text)
-{
-    int i = 0;
-    qint64 v = 0;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        v = v * 10 + (text.at(i).unicode() - u'0');
-        if (v > 1000000000)
-            break;
-        ++i;
-    }
-    return static_cast<int>(v);
-}
-
 std::chrono::milliseconds Scaled(std::chrono::milliseconds d) { return platform::Clock::scaled(d); }
 
 // The step of a wait that a notification normally ends (never 0, so a clock
@@ -67,40 +53,6 @@ QString SendRunRow::value(const QString &key) const
     return QString();
 }
 
-Pause_Settings Read_Pause_Settings(bool delayed, const QString &countText, const QString &timeText)
-{
-    Pause_Settings p;
-    p.delayed = delayed;
-    if (!delayed)
-        return p;
-    p.count = Leading_Int(Trim_Str(countText));
-    const QString t = Trim_Str(timeText);
-    if (t.size() >= 4)
-        p.unit = t.at(3);
-    const QString head = Trim_Str(t.left(2));
-    p.value = (head.isEmpty() || head == QLatin1String("No")) ? 0 : Leading_Int(head);
-    if (p.unit == u'H')
-        p.value *= 60;
-    return p;
-}
-
-QString Pause_Text(qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    const qint64 h = s / 3600, m = (s % 3600) / 60, r = s % 60;
-    const QString hp = QString::number(h) + (h >= 2 ? QStringLiteral(" Hours ") : QStringLiteral(" Hour "));
-    const QString mp = QString::number(m) + (m >= 2 ? QStringLiteral(" Minutes ") : QStringLiteral(" Minute "));
-    const QString sp = QString::number(r) + (r >= 2 ? QStringLiteral(" Seconds.") : QStringLiteral(" Second."));
-    QString text = QStringLiteral("Pausing the process for ");
-    if (h > 0)
-        text += hp + mp + sp;
-    else if (m > 0)
-        text += mp + sp;
-    else
-        text += sp;
-    return text;
-}
-
 QString Count_Text(int count, int total)
 {
     if (total <= 0)
@@ -109,8 +61,6 @@ QString Count_Text(int count, int total)
     const int percent = static_cast<int>(static_cast<qint64>(c) * 100 / total);
     return QStringLiteral("%1 / %2 Message or %3%").arg(c).arg(total).arg(double(percent), 0, 'f', 2);
 }
-
-int Next_Progress_Value(int value) { return (value >= 100 ? 0 : value) + 20; }
 
 // ---------------------------------------------------------------------------
 
@@ -206,8 +156,7 @@ void Send_Run::Load_Thread()
     }
     Notify_State();
 
-    QSet<QString> seen;
-    seen.reserve(m_opt.recipients.size());
+    Send_Skip_Rules marks(m_opt.skip_duplicates, m_opt.exclusion, m_opt.exclusion_numbers, m_opt.recipients.size());
     constexpr int kBatch = 1000;
     std::vector<SendRunRow> batch;
     std::vector<char> batchExcluded, batchDup;
@@ -224,13 +173,13 @@ void Send_Run::Load_Thread()
             const QString number = Trim_Str(m_opt.recipients.at(i).first);
             if (number.isEmpty())
                 continue; // left out of the run
-            const bool excluded = m_opt.exclusion && m_opt.exclusion_numbers.contains(number);
-            const bool dup = seen.contains(number);
-            seen.insert(number);
+            const Row_Mark mark = marks.Next(number);
+            const bool excluded = mark.excluded;
+            const bool dup = mark.earlier_duplicate;
             SendRunRow row;
             row.Number = number;
             row.Message = m_opt.recipients.at(i).second;
-            if (excluded || (m_opt.skip_duplicates && dup)) {
+            if (mark.skip != Row_Skip::None) {
                 // No port handles a row marked here: its "Use Port" stays empty.
                 row.Status = excluded ? QStringLiteral("Excluded.") : QStringLiteral("Skipped.");
                 row.Use_Status = QStringLiteral("Done");

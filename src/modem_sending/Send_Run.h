@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/Send_Rules.h"
+
 class Send_Engine;
 class Template_Set;
 
@@ -66,22 +68,8 @@ struct Send_Run_Options {
     std::function<QString()> date_text;
 };
 
-// The delayed-delivery rule read from the two delay combos.
-struct Pause_Settings {
-    bool delayed = false;
-    int count = 0;      // N
-    QChar unit;         // 'S', 'M', 'H' or none
-    int value = 0;      // seconds for S, minutes for M and H (hours already times 60)
-    bool has_unit() const { return unit == u'S' || unit == u'M' || unit == u'H'; }
-    qint64 length_ms() const { return unit == u'S' ? qint64(value) * 1000 : qint64(value) * 60000; }
-};
-Pause_Settings Read_Pause_Settings(bool delayed, const QString &countText, const QString &timeText);
-// "Pausing the process for 1 Hour 2 Minutes 5 Seconds."
-QString Pause_Text(qint64 ms);
 // "1 / 3 Message or 33.00%"; c is clamped to 1..t.
 QString Count_Text(int count, int total);
-// The moving bar's next value (100 wraps to 20).
-int Next_Progress_Value(int value);
 
 enum class Send_Phase { Loading, Sending, Finished };
 

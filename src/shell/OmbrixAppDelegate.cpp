@@ -1,5 +1,6 @@
 #include "shell/OmbrixAppDelegate.h"
 
+#include "android/Android_Send_Road.h"
 #include "android/Send_Modeless.h"
 #include "android/Single_Shot_Modeless.h"
 #include "platform/Paths.h"
@@ -81,6 +82,7 @@ OmbrixAppDelegate::OmbrixAppDelegate(QWidget *parent) : Ombrix_Main_Wnd(parent)
     lay->addWidget(_obo_STD_mode_rd);
     lay->addWidget(_obo_CLSC_mode_rd);
     _obo_STD_mode_rd->setChecked(true);
+    Make_Android_Send_Road(lay);
 
     Build_Common_Controls(Mobile_Connection_Gif, modes);
 
@@ -96,6 +98,8 @@ OmbrixAppDelegate::OmbrixAppDelegate(QWidget *parent) : Ombrix_Main_Wnd(parent)
 
 OmbrixAppDelegate::~OmbrixAppDelegate()
 {
+    // A run still going ends first: it uses the window.
+    m_send_road.reset();
     if (Ombrix_DefaultInstance == this)
         Ombrix_DefaultInstance = nullptr;
     if (Main_App_wnd == this)

@@ -7,9 +7,13 @@
 #include <QUrl>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "shell/Ombrix_Main_Wnd.h"
 
+class Android_Send_Road;
+struct Android_Run_Result;
+class QBoxLayout;
 class QCloseEvent;
 class QRadioButton;
 class Single_Shot_Modeless;
@@ -83,9 +87,24 @@ public:
     void Copy_Email();
     void Copy_URL();
 
-    // --- defined by the Android windows: src/android/OmbrixAppDelegate_Android.cpp
+    // --- defined by the Android send road: src/android/OmbrixAppDelegate_Android_Send.cpp
+    // The Send button: the checks, then Send_SMS_BY_1_Port.
     void Send_SMS_Btn();
-    void Send_SMS_Func_Android();
+    // Starts the send thread on a snapshot of the window (nothing while a run goes).
+    void Send_SMS_BY_1_Port();
+    void Sending_Mode_Help_Pressed();
+    void Sending_Mode_Help_Pressed_2();
+    void Test_Sending_Mode_Pressed();
+    void Check_And_Dev_St_Pressed();
+    // The last Android run's result, once it has ended (tests).
+    Android_Run_Result Last_Android_Run() const;
+    bool Android_Run_Going() const;
+    QPushButton *_sending_mode_help_btn = nullptr;
+    QPushButton *_sending_mode_help_btn_2 = nullptr;
+    QPushButton *_test_sending_mode_btn = nullptr;
+    QPushButton *_chk_and_dev_status_btn = nullptr;
+
+    // --- defined by the Android windows: src/android/OmbrixAppDelegate_Android.cpp
     void Show_Create_Modeless_With_Handle(QWidget *window, QWidget *parent);
     void Hide_Destroy_Modeless_With_Handle(QWidget *window, QWidget *parent = nullptr);
     // The run sheets on this window, from any thread: showing does not wait,
@@ -136,6 +155,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The mode help, mode test and device-status buttons beside the mode
+    // radios, and the send thread (src/android/OmbrixAppDelegate_Android_Send.cpp).
+    void Make_Android_Send_Road(QBoxLayout *modeRow);
+    std::unique_ptr<Android_Send_Road> m_send_road;
 };
 
 // The Android-mode main window (the application delegate), set at its load.

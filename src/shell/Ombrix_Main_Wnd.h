@@ -104,6 +104,19 @@ public:
     // A check box counts as on when its state is 1.
     static bool Is_On(const QCheckBox *box);
 
+    // --- the send checks both windows make: src/shell/Ombrix_Main_Wnd_Send_Checks.cpp
+    // Each shows its message and returns false when sending is not to go on.
+    // No typed number waits to be added, and the list is not empty.
+    bool Check_List_Ready_To_Send();
+    // Stores the composer text in Message_IS and returns it.
+    QString Store_Message_IS();
+    // With delayed delivery on, both delay choices are made.
+    bool Check_Delay_Choices();
+    // The fill question for a composer text not yet offered to the list: 1
+    // fills and redraws, 0 sends the rows as they are; only those two mark
+    // the text as handled, any other answer ends the send.
+    bool Offer_Composer_Fill(const QString &composed);
+
     // Exit and closing: both ask the exit question of the application delegate.
     void Exit_Btn();
 

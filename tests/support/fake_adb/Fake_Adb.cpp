@@ -29,10 +29,11 @@
 //   devices                      the reply to "devices" (default: no phone)
 //   <command>                    the whole reply to an adb command (install,
 //                                push, shell, get-serialno, ...), instead of
-//                                what it would do
+//                                what it would do; "<as usual>" (also for the
+//                                tools' keys) brings back what it would do
 //   exit.<key>                   the exit status with such a reply (default 0)
 //   delay.<key> = MS             wait that long (real time) before answering
-//   hang.<key> = 1 | term        never answer (term: ignore SIGTERM too)
+//   hang.<key> = 1 | term | 0    never answer (term: ignore SIGTERM too; 0: answer)
 //   storage                      the phone's EXTERNAL_STORAGE (default /sdcard)
 //   getprop.<name>               a property's value (the tool adds the line end)
 //   settings.get.<name>          a setting's value (default: what was put, else null)
@@ -230,7 +231,7 @@ void delayAndHang(const std::string &key, int count)
 {
     if (const auto d = lookup("delay." + key, count))
         ::usleep(static_cast<useconds_t>(std::atoll(d->c_str()) * 1000));
-    if (const auto h = lookup("hang." + key, count)) {
+    if (const auto h = lookup("hang." + key, count); h && *h != "0") {
         if (*h == "term")
             std::signal(SIGTERM, SIG_IGN);
         std::fflush(stdout);
@@ -242,7 +243,7 @@ void delayAndHang(const std::string &key, int count)
 // A reply given by the scenario for key: printed, and the run ends.
 void overrideReply(const std::string &key, int count)
 {
-    if (const auto v = lookup(key, count)) {
+    if (const auto v = lookup(key, count); v && *v != "<as usual>") {
         out(*v);
         const auto e = lookup("exit." + key, count);
         finish(e ? std::atoi(e->c_str()) : 0);
