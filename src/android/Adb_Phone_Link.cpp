@@ -690,8 +690,9 @@ QString Adb_Phone_Link::Send_Permission_Command_To_Phone()
 
 Adb_Reply Adb_Phone_Link::Send_AN_MSG_Request(const QString &number, const QString &message)
 {
-    const QString m = Trim_Str(message);
-    const QString line = m.isEmpty() ? Start_Line_For_Number(number) : Start_Line_For_Number_And_Message(number, m);
+    // A blank message means "read message.txt"; any other goes as it stands.
+    const QString line = Trim_Str(message).isEmpty() ? Start_Line_For_Number(number)
+                                                     : Start_Line_For_Number_And_Message(number, message);
     return Run({QStringLiteral("shell"), line}, kAdbTimeoutMs, true);
 }
 

@@ -186,8 +186,8 @@ public:
     QString Send_DEL_File_Command_To_ADB(const QString &name);
     QString Send_DEL_File_Command_To_Phone();
     QString Send_Permission_Command_To_Phone();
-    // The start request for one number: with the trimmed message, or with
-    // the number only when that is empty. One try: the quoting needs none.
+    // The start request for one number: with the message as it stands, or
+    // with the number only when it is blank. One try: the quoting needs none.
     Adb_Reply Send_AN_MSG_Request(const QString &number, const QString &message);
     QString Send_AN_MSG_Command(const QString &number, const QString &message, bool test_msg);
     Adb_Reply Start_Companion_App();

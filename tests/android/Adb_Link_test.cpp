@@ -293,7 +293,7 @@ TEST_F(AdbLink, HostileTextsReachTheCompanionAppUnchanged)
     const QStringList messages{
         "Tom & Jerry (2)", "it's \"quoted\"", "$(reboot) `reboot` $HOME ${PATH}", "a; rm -rf / | cat < x > y &",
         "C:\\path\\to\\file \\n \\\\", "5$ each", "line one\nline two\r\nline three", "emoji \xF0\x9F\x98\x80 \xE2\x9C\x93",
-        "'", "''", "-n com.other/.App", "--es MSG injected", "* ? [a-z] ~ #comment", "tab\there", "\xD0\x9F\xD1\x80\xD0\xB8",
+        "'", "''", "-n com.other/.App", "--es MSG injected", "* ? [a-z] ~ #comment", "tab\there", "\xD0\x9F\xD1\x80\xD0\xB8", "  edge blanks \n",
     };
     const QStringList numbers{"+447700900123", "0044 (7700) 900-123", "12'3;id", "$(id)"};
     testsupport::LogCapture log;
@@ -307,7 +307,7 @@ TEST_F(AdbLink, HostileTextsReachTheCompanionAppUnchanged)
         const auto sent = starts.last().messages();
         ASSERT_EQ(sent.size(), 1) << m.toStdString();
         EXPECT_EQ(sent[0].first, number);
-        EXPECT_EQ(sent[0].second, Trim_Str(m)) << m.toStdString();
+        EXPECT_EQ(sent[0].second, m) << m.toStdString();
         EXPECT_EQ(starts.last().component, QStringLiteral("com.RADAZUVOMBRIX/.SMS"));
     }
     EXPECT_EQ(phone.starts().size(), messages.size()) << "one try each";

@@ -94,6 +94,7 @@ QList<Message_Case> Hostile_Messages()
     longText += QString::fromUtf8("😀tail"); // the pair straddles unit 1600
     return {
         {"plain", QStringLiteral("Hello")},
+        {"edge blanks", QStringLiteral("  padded \t")},
         {"quotes", QStringLiteral("It's \"fine\" ''")},
         {"substitution", QStringLiteral("$(reboot) `id` $HOME ${PATH}")},
         {"backslashes", QStringLiteral("C:\\path\\n \\\\ end\\")},
@@ -145,9 +146,7 @@ TEST_F(AndroidRun, EveryModeDeliversHostileMessagesAsTheyStand)
         ASSERT_EQ(sent.size(), cases.size());
         for (int i = 0; i < cases.size(); ++i) {
             const QString capped = Cap_Str_To_Length(cases[i].text, 1600);
-            const QString expected = m.single ? Expected_Single_Shot(cases[i].text)
-                                     : m.mode == 3 ? Trim_Str(capped)
-                                                   : capped;
+            const QString expected = m.single ? Expected_Single_Shot(cases[i].text) : capped;
             EXPECT_EQ(sent[i].first, list[i].first) << cases[i].name;
             EXPECT_EQ(sent[i].second, expected) << cases[i].name;
         }

@@ -27,6 +27,9 @@
 #include <vector>
 
 #include "Main_Windows_Fixture.h"
+#include "android/Android_TroubleShooting.h"
+#include "android/File_Creation_Fail.h"
+#include "android/File_Creation_Fail_SS.h"
 #include "android/Phone_List_Wnd.h"
 #include "modem_sending/SMS_Sending.h"
 #include "shell/Fill_Msg_In_List.h"
@@ -100,6 +103,9 @@ std::vector<std::unique_ptr<QWidget>> makeLaterWindows()
     w.push_back(std::make_unique<Help_Support>());
     w.push_back(std::make_unique<SMS_Sending>());
     w.push_back(std::make_unique<Phone_List_Wnd>());
+    w.push_back(std::make_unique<Android_TroubleShooting>());
+    w.push_back(std::make_unique<File_Creation_Fail>());
+    w.push_back(std::make_unique<File_Creation_Fail_SS>());
     Mobile_Sel_Wnd::defaultInstance();
     Update_Num_SMS::defaultInstance();
     Update_Sel_Num_SMS::defaultInstance();
