@@ -34,11 +34,6 @@ const QString kNoPermissions = QStringLiteral(
     "The Android device is attached, but this computer has no permission to use it.\n\nPlease check the udev rules "
     "for Android devices (your user must be in the plugdev group), then reconnect your device.");
 
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 void Sleep_Seconds(double s) { platform::Clock::sleepForSeconds(s); }
 
 QString Decode(const QByteArray &bytes)
@@ -204,6 +199,11 @@ Adb_Runs_To_End::Adb_Runs_To_End() : m_previous(t_runs_to_end) { t_runs_to_end =
 
 Adb_Runs_To_End::~Adb_Runs_To_End() { t_runs_to_end = m_previous; }
 
+void Log_Android_Exception(const char *where, const std::exception &e)
+{
+    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
 Adb_Phone_Link &Phone_Link()
 {
     static Adb_Phone_Link link(Android_Stop_Modem_SRCH);
@@ -289,7 +289,7 @@ QString Adb_Phone_Link::ExecuteExternalFile(const QString &, const QStringList &
     try {
         return Run(args).output;
     } catch (const std::exception &e) {
-        Log_Exception("ExecuteExternalFile", e);
+        Log_Android_Exception("ExecuteExternalFile", e);
         return QString(QLatin1String(""));
     }
 }
@@ -405,7 +405,7 @@ bool Adb_Phone_Link::CheckConnection(QString &out, bool install_apk, const QStri
             return true;
         return Install_Companion_App();
     } catch (const std::exception &e) {
-        Log_Exception("CheckConnection", e);
+        Log_Android_Exception("CheckConnection", e);
         return false;
     }
 }
@@ -518,7 +518,7 @@ QString Adb_Phone_Link::Get_Android_Device_Status()
             text += QStringLiteral("\n\n") + kMoreThanOne;
         return QStringLiteral("Android device status:\n\n") + text;
     } catch (const std::exception &e) {
-        Log_Exception("Get_Android_Device_Status", e);
+        Log_Android_Exception("Get_Android_Device_Status", e);
         return QString(QLatin1String(""));
     }
 }
@@ -618,7 +618,7 @@ bool Adb_Phone_Link::Save_File_To_Phone_Storage(const QString &name, bool write_
             Write_In_Troubleshoot_File(log);
         return !failed;
     } catch (const std::exception &e) {
-        Log_Exception("Save_File_To_Phone_Storage", e);
+        Log_Android_Exception("Save_File_To_Phone_Storage", e);
         return false;
     }
 }
@@ -640,7 +640,7 @@ QString Adb_Phone_Link::Send_DEL_File_Command_To_ADB(const QString &name)
             Run({QStringLiteral("shell"), QStringLiteral("rm ") + Quote_For_Phone_Shell(second)});
         return first;
     } catch (const std::exception &e) {
-        Log_Exception("Send_DEL_File_Command_To_ADB", e);
+        Log_Android_Exception("Send_DEL_File_Command_To_ADB", e);
         return QString(QLatin1String(""));
     }
 }
@@ -653,7 +653,7 @@ QString Adb_Phone_Link::Send_DEL_File_Command_To_Phone()
             Send_DEL_File_Command_To_ADB(QStringLiteral("message.txt"));
         }
     } catch (const std::exception &e) {
-        Log_Exception("Send_DEL_File_Command_To_Phone", e);
+        Log_Android_Exception("Send_DEL_File_Command_To_Phone", e);
     }
     file_saved_once = 0;
     return QString(QLatin1String(""));
@@ -683,7 +683,7 @@ QString Adb_Phone_Link::Send_Permission_Command_To_Phone()
         last = ExecuteExternalFile(QString(), {QStringLiteral("shell"), QStringLiteral("am clear-debug-app")});
         last = ExecuteExternalFile(QString(), {QStringLiteral("shell"), Start_Line_With_Sendparam()});
     } catch (const std::exception &e) {
-        Log_Exception("Send_Permission_Command_To_Phone", e);
+        Log_Android_Exception("Send_Permission_Command_To_Phone", e);
     }
     return last;
 }
@@ -701,7 +701,7 @@ QString Adb_Phone_Link::Send_AN_MSG_Command(const QString &number, const QString
     try {
         return Send_AN_MSG_Request(number, message).output;
     } catch (const std::exception &e) {
-        Log_Exception("Send_AN_MSG_Command", e);
+        Log_Android_Exception("Send_AN_MSG_Command", e);
         return QString(QLatin1String(""));
     }
 }

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <exception>
 #include <mutex>
 
 // --- Fixed values ---------------------------------------------------------------------
@@ -205,3 +206,6 @@ private:
 
 // The program's command layer, on Android_Stop_Modem_SRCH.
 Adb_Phone_Link &Phone_Link();
+
+// The log line of an exception caught in an Android operation: "where: what".
+void Log_Android_Exception(const char *where, const std::exception &e);

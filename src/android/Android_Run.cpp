@@ -9,13 +9,11 @@
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
-#include <QDate>
 #include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 std::atomic<int> sms_thread_var_s{0};
 
@@ -29,14 +27,6 @@ const QString kMessageFile = QString::fromLatin1(Android_Work_File::Message);
 void Sleep_Seconds(double s) { platform::Clock::sleepForSeconds(s); }
 
 QString Messages(int n) { return n == 1 ? QStringLiteral("1 message") : QStringLiteral("%1 messages").arg(n); }
-
-QString Today()
-{
-    // The time-zone set-up inside the C library is not safe to race.
-    static std::mutex dateMutex;
-    std::lock_guard<std::mutex> lk(dateMutex);
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -85,7 +75,7 @@ Android_Run::Android_Run(Android_Run_Options options, Adb_Phone_Link &link, QStr
     : m_opt(std::move(options)), m_link(link), m_serial(std::move(serial)), m_ui(ui)
 {
     if (!m_opt.date_text)
-        m_opt.date_text = Today;
+        m_opt.date_text = Send_Date_Today;
     if (!m_opt.mode)
         m_opt.mode = [] { return AND_SMS_sending_mode.load(); };
 }
@@ -95,6 +85,26 @@ bool Android_Run::Stop_Requested() const { return Stop_SMS_Sending_Now.load() ==
 QString Android_Run::Message_Of(int row) const
 {
     return Cap_Str_To_Length(m_opt.recipients.at(row).second, Record_Message_Cap);
+}
+
+bool Android_Run::Phone_Answers(Android_Run_Result &r, const std::function<void()> &hide_sheet)
+{
+    m_ui.Progress(true);
+    QString out;
+    if (!m_link.CheckConnection(out, false, m_serial)) {
+        m_ui.Progress(false);
+        hide_sheet();
+        // The check has told of several phones already.
+        if (out != QLatin1String("MORE") && !Stop_Requested()) {
+            r.message = No_Phone_Text();
+            m_ui.Show_Message(r.message);
+        }
+        r.end = Android_Run_End::Not_Connected;
+        return false;
+    }
+    // What an earlier use left on the phone goes first.
+    m_link.Send_DEL_File_Command_To_Phone();
+    return true;
 }
 
 QString Android_Run::Failure_Text(const Android_Run_Result &r)
@@ -132,19 +142,8 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
     r.rows = static_cast<int>(m_opt.recipients.size());
     const QString &folder = m_opt.work_folder;
     m_ui.Show_Single_Shot_Sheet(r.rows);
-    m_ui.Progress(true);
-    QString out;
-    if (!m_link.CheckConnection(out, false, m_serial)) {
-        m_ui.Progress(false);
-        m_ui.Hide_Single_Shot_Sheet();
-        if (out != QLatin1String("MORE") && !Stop_Requested()) {
-            r.message = No_Phone_Text();
-            m_ui.Show_Message(r.message);
-        }
-        r.end = Android_Run_End::Not_Connected;
+    if (!Phone_Answers(r, [this] { m_ui.Hide_Single_Shot_Sheet(); }))
         return r;
-    }
-    m_link.Send_DEL_File_Command_To_Phone();
     const QString date = m_opt.date_text();
     Pause_Timer_Running = 0;
 
@@ -311,19 +310,8 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
     v.total = r.rows;
     v.count_text = kInitializing_Phone;
     m_ui.Show_One_By_One_Sheet(v);
-    m_ui.Progress(true);
-    QString out;
-    if (!m_link.CheckConnection(out, false, m_serial)) {
-        m_ui.Progress(false);
-        m_ui.Hide_One_By_One_Sheet();
-        if (out != QLatin1String("MORE") && !Stop_Requested()) {
-            r.message = No_Phone_Text();
-            m_ui.Show_Message(r.message);
-        }
-        r.end = Android_Run_End::Not_Connected;
+    if (!Phone_Answers(r, [this] { m_ui.Hide_One_By_One_Sheet(); }))
         return r;
-    }
-    m_link.Send_DEL_File_Command_To_Phone();
     const Pause_Settings pause = Read_Pause_Settings(m_opt.delayed, m_opt.delay_count_text, m_opt.delay_time_text);
     const QString date = m_opt.date_text();
     Pause_Timer_Running = 0;

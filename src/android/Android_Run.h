@@ -25,6 +25,8 @@
 #include <atomic>
 #include <functional>
 
+#include "shell/Send_Rules.h"
+
 class Adb_Phone_Link;
 
 // 1 while the Android send thread runs.
@@ -60,21 +62,8 @@ inline const QString kInitializing_Phone = QStringLiteral("Initializing Mobile d
 // --- A run ----------------------------------------------------------------------------------
 
 // What a run reads of its window, taken on the main thread when it starts.
-struct Android_Run_Options {
-    QList<QPair<QString, QString>> recipients; // ("Number", "Message") in list order
-    bool skip_duplicates = false;
-    bool exclusion = false;
-    QSet<QString> exclusion_numbers;
-    bool delayed = false;
-    QString delay_count_text;
-    QString delay_time_text;
-    bool save_sent_items = false;
-    bool save_templates = false;
-    QString sent_item_path;
-    QString templates_path;
+struct Android_Run_Options : Send_List_Options {
     QString work_folder; // where the work files are made (Created_Resource_Path)
-    // The date of the run's records; today as "dd/MM/yyyy" when unset.
-    std::function<QString()> date_text;
     // The sending mode, read for every row (AND_SMS_sending_mode when unset).
     std::function<int()> mode;
 };
@@ -161,6 +150,9 @@ private:
     bool Stop_Requested() const;
     QString Message_Of(int row) const;
     void Pause(One_By_One_View &view, qint64 length_ms);
+    // The sheet's bar starts, then the connection check: false (the bar
+    // stopped, the sheet closed, the box shown) when the phone does not answer.
+    bool Phone_Answers(Android_Run_Result &r, const std::function<void()> &hide_sheet);
 
     Android_Run_Options m_opt;
     Adb_Phone_Link &m_link;

@@ -1,6 +1,7 @@
 #include "android/Android_Send_Road.h"
 
 #include "android/Adb_Phone_Link.h"
+#include "android/Android_Ui.h"
 #include "android/File_Creation_Fail.h"
 #include "android/Send_Modeless.h"
 #include "android/Single_Shot_Modeless.h"
@@ -9,7 +10,6 @@
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Send_Rules.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
@@ -21,15 +21,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <exception>
-
-namespace {
-
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
-} // namespace
 
 Android_Send_Road::Android_Send_Road(OmbrixAppDelegate &window) : m_wnd(window)
 {
@@ -54,8 +45,7 @@ void Android_Send_Road::End()
     }
     if (m_thread.joinable())
         m_thread.join();
-    if (m_job.joinable())
-        m_job.join();
+    m_job.join();
     m_ticker.stop();
 }
 
@@ -96,7 +86,7 @@ void Android_Send_Road::Send_SMS_Thread(Android_Run_Options options, bool single
         Android_Run run(std::move(options), Phone_Link(), Selected_Phone_Serial(), *this);
         result = single_shot ? run.SMS_Sent_By_Single_Shot_Mode() : run.SMS_Sent_By_One_By_One_Mode();
     } catch (const std::exception &e) {
-        Log_Exception("Send_SMS_Func_Android", e);
+        Log_Android_Exception("Send_SMS_Func_Android", e);
         m_ticker.stop();
     }
     Post_Main(&m_wnd, [this] { m_wnd._numberEdit->setEnabled(true); });
@@ -111,23 +101,7 @@ void Android_Send_Road::Send_SMS_Thread(Android_Run_Options options, bool single
     sms_thread_var_s = 0;
 }
 
-bool Android_Send_Road::Start_Job(std::function<void()> work)
-{
-    int expected = 0;
-    if (!m_job_running.compare_exchange_strong(expected, 1))
-        return false;
-    if (m_job.joinable())
-        m_job.join();
-    m_job = std::thread([this, work = std::move(work)] {
-        try {
-            work();
-        } catch (const std::exception &e) {
-            Log_Exception("Android window job", e);
-        }
-        m_job_running = 0;
-    });
-    return true;
-}
+bool Android_Send_Road::Start_Job(std::function<void()> work) { return m_job.start(std::move(work)); }
 
 // --- The sheets ---------------------------------------------------------------------------
 
@@ -261,8 +235,7 @@ void Android_Send_Road::Tick()
     } else if (m_wnd.send_modls_wnd) {
         bar = m_wnd.send_modls_wnd->_Curr_Progress;
     }
-    if (bar)
-        bar->setValue(Next_Progress_Value(bar->value()));
+    Advance_Progress_Bar(bar);
 }
 
 // --- Questions and boxes -------------------------------------------------------------------------

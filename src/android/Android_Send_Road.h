@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "android/Android_Job_Thread.h"
 #include "android/Android_Run.h"
 #include "modem_devices/Progress_Ticker.h"
 
@@ -37,7 +38,7 @@ public:
 
     // Main thread: runs work on the job thread; false while a job runs.
     bool Start_Job(std::function<void()> work);
-    bool Job_Running() const { return m_job_running.load() == 1; }
+    bool Job_Running() const { return m_job.running(); }
 
     // Raises the stops and waits for both threads, serving the main thread's
     // calls meanwhile (the window's end).
@@ -67,8 +68,7 @@ private:
 
     OmbrixAppDelegate &m_wnd;
     std::thread m_thread;
-    std::thread m_job;
-    std::atomic<int> m_job_running{0};
+    Android_Job_Thread m_job;
     Progress_Ticker m_ticker;
     int m_exit_work = -1;
 

@@ -8,7 +8,6 @@
 #include "modem_devices/Record_Table_Model.h"
 #include "shell/Exit_Work.h"
 #include "shell/Globals.h"
-#include "shell/Send_Rules.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -42,11 +41,6 @@ const QString kClassicInfo = QStringLiteral(
     "Information:\n\nYou have selected 'Classic Mode' for sending Messages.\n\nSome Devices may not support "
     "non-English (Unicode) or Special character based SMS using this mode.\n\nIf you are facing difficulties in "
     "sending SMS using 'Classic Mode', please select 'Standard Mode'.");
-
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
 
 void Log(const QString &text) { Phone_Link().Write_In_Troubleshoot_File(text); }
 
@@ -226,7 +220,7 @@ int Android_TroubleShooting::Open_Android_Automated_SMS_Wnd()
         hide();
         return code;
     } catch (const std::exception &e) {
-        Log_Exception("Open_Android_Automated_SMS_Wnd", e);
+        Log_Android_Exception("Open_Android_Automated_SMS_Wnd", e);
         return 1;
     }
 }
@@ -293,12 +287,12 @@ void Android_TroubleShooting::Start_Case_Button_Presses()
             try {
                 Execute_SMS_Function();
             } catch (const std::exception &e) {
-                Log_Exception("Execute_SMS_Function", e);
+                Log_Android_Exception("Execute_SMS_Function", e);
             }
             m_running = 0;
         });
     } catch (const std::exception &e) {
-        Log_Exception("Start_Case_Button_Presses", e);
+        Log_Android_Exception("Start_Case_Button_Presses", e);
     }
 }
 
@@ -354,7 +348,7 @@ void Android_TroubleShooting::Execute_SMS_Function()
         Log(QStringLiteral("Launch Case 3 : ") + c.answer + Status_Of(c) + u'\n' + kDash + u'\n');
         On_Main([&] { Set_Item_Text_Case_List(2, QStringLiteral("Status"), Status_Of(c)); });
     } catch (const std::exception &e) {
-        Log_Exception("Execute_SMS_Function", e);
+        Log_Android_Exception("Execute_SMS_Function", e);
     }
     m_ticker.stop();
     On_Main([this] {
@@ -445,10 +439,7 @@ void Android_TroubleShooting::startTimerThread()
 
 void Android_TroubleShooting::Timer_Curr_Prg_Send_Modeless() { update_sending_progress_bar(); }
 
-void Android_TroubleShooting::update_sending_progress_bar()
-{
-    _Progress->setValue(Next_Progress_Value(_Progress->value()));
-}
+void Android_TroubleShooting::update_sending_progress_bar() { Advance_Progress_Bar(_Progress); }
 
 void Android_TroubleShooting::Execute_Run_Mode_Loop_Command()
 {
@@ -457,10 +448,6 @@ void Android_TroubleShooting::Execute_Run_Mode_Loop_Command()
 
 void Android_TroubleShooting::controlTextDidChange(QLineEdit *field)
 {
-    if (field != test_sms_num)
-        return;
-    const QString text = test_sms_num->text();
-    const QString capped = Cap_Str_To_Length(text, 20);
-    if (capped != text)
-        test_sms_num->setText(capped);
+    if (field == test_sms_num)
+        Cap_Test_Number_Field(test_sms_num);
 }

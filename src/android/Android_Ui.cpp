@@ -1,10 +1,14 @@
 #include "android/Android_Ui.h"
 
 #include "shell/Help_Support.h"
+#include "shell/Send_Rules.h"
+#include "shell/Text_Functions.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,4 +52,18 @@ void Build_Question(QDialog *dialog, const QString &title, const QString &text, 
         layout->addWidget(extra);
     layout->addLayout(buttons);
     dialog->setMinimumWidth(440);
+}
+
+void Advance_Progress_Bar(QProgressBar *bar)
+{
+    if (bar)
+        bar->setValue(Next_Progress_Value(bar->value()));
+}
+
+void Cap_Test_Number_Field(QLineEdit *field)
+{
+    const QString text = field->text();
+    const QString capped = Cap_Str_To_Length(text, 20);
+    if (capped != text)
+        field->setText(capped);
 }

@@ -4,6 +4,8 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -17,3 +19,7 @@ QLabel *Wrapped_Text(const QString &text, QWidget *parent);
 // and OK (the default), named "Cancel" and "OK".
 void Build_Question(QDialog *dialog, const QString &title, const QString &text, QWidget *extra, QPushButton *&ok,
                     QPushButton *&cancel);
+// The moving bar's step at each tick (100 goes back to 0 before adding 20).
+void Advance_Progress_Bar(QProgressBar *bar);
+// A test-number field keeps at most its first 20 characters.
+void Cap_Test_Number_Field(QLineEdit *field);

@@ -31,6 +31,11 @@ void OmbrixAppDelegate::Show_Create_Modeless_With_Handle(QWidget *window, QWidge
             if (QWindow *handle = window->windowHandle())
                 handle->setTransientParent(parent->window()->windowHandle());
         }
+        if (parent && !window->isVisible()) {
+            // Over the middle of the window it belongs to, as a sheet would be.
+            window->adjustSize();
+            window->move(parent->window()->frameGeometry().center() - window->rect().center());
+        }
         window->show();
         window->raise();
     } catch (const std::exception &e) {

@@ -21,12 +21,6 @@
 #include <exception>
 
 namespace {
-
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 const QString kNoDeviceTicker = QStringLiteral("No USB Modem is selected.");
 
 } // namespace
@@ -78,7 +72,7 @@ void OmbrixAppDelegate::Send_SMS_Btn()
         }
         Send_SMS_BY_1_Port();
     } catch (const std::exception &e) {
-        Log_Exception("Send_SMS_Btn", e);
+        Log_Android_Exception("Send_SMS_Btn", e);
     }
 }
 
@@ -89,21 +83,7 @@ void OmbrixAppDelegate::Send_SMS_BY_1_Port()
     if (Is_On(_Exclusion_Chk))
         Fill_Exclusion_Num_List();
     Android_Run_Options o;
-    const QList<RecipientRow> rows = nsListDataObject()->rows();
-    o.recipients.reserve(rows.size());
-    for (const RecipientRow &r : rows)
-        o.recipients.append({r.Number, r.Message});
-    o.skip_duplicates = Is_On(_Skip_Duplicate_Chk);
-    o.exclusion = Is_On(_Exclusion_Chk);
-    if (o.exclusion)
-        if (ExclusionList *ex = nsExclusionListDataObject())
-            for (int i = 0; i < ex->count(); ++i)
-                o.exclusion_numbers.insert(ex->at(i).Number);
-    o.delayed = Is_On(_Delayed_Delivry_Chk);
-    o.delay_count_text = _delayed_msg_count_combo->currentText();
-    o.delay_time_text = _delayed_time_combo->currentText();
-    o.save_sent_items = Is_On(_Save_Sent_Item_Chk);
-    o.save_templates = Is_On(_Save_Templates_Chk);
+    Snapshot_Send_List(o);
     o.sent_item_path = Sent_Item_Path_Android;
     o.templates_path = Templates_Path;
     o.work_folder = Created_Resource_Path;
@@ -151,7 +131,7 @@ void OmbrixAppDelegate::Test_Sending_Mode_Pressed()
             break;
         }
     } catch (const std::exception &e) {
-        Log_Exception("Test_Sending_Mode_Pressed", e);
+        Log_Android_Exception("Test_Sending_Mode_Pressed", e);
     }
 }
 

@@ -35,11 +35,6 @@ const QString kNotReady = QStringLiteral("Mobile device is not ready.");
 const QString kFound = QStringLiteral("Android device found");
 const QString kWaiting = QStringLiteral("Waiting for user permissions");
 
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 bool Stop_Requested() { return Android_Stop_Modem_SRCH.load() == 1; }
 
 QLabel *Icon(QWidget *parent)
@@ -260,7 +255,7 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         Android_Stop_Modem_SRCH = 0;
         return code == 1 || code == 0;
     } catch (const std::exception &e) {
-        Log_Exception("Open_Ph_List_Wnd", e);
+        Log_Android_Exception("Open_Ph_List_Wnd", e);
         return false;
     }
 }
@@ -295,8 +290,7 @@ void Phone_List_Wnd::Join_Threads()
 {
     if (m_search_thread.joinable())
         m_search_thread.join();
-    if (m_job_thread.joinable())
-        m_job_thread.join();
+    m_job.join();
 }
 
 void Phone_List_Wnd::Search_Android_Device_Function()
@@ -332,7 +326,7 @@ void Phone_List_Wnd::Find_And_Ph_Thread()
                 break;
         }
     } catch (const std::exception &e) {
-        Log_Exception("Find_And_Ph_Thread", e);
+        Log_Android_Exception("Find_And_Ph_Thread", e);
         On_Main([this] { Set_Enable_Disable_On_Device_Seraching(true); });
     }
     On_Main([this] {
@@ -655,12 +649,7 @@ void Phone_List_Wnd::startTimerThread()
 
 void Phone_List_Wnd::Timer_Curr_Prg_Send_Modeless() { update_sending_progress_bar(); }
 
-void Phone_List_Wnd::update_sending_progress_bar()
-{
-    if (_Progress->value() >= 100)
-        _Progress->setValue(0);
-    _Progress->setValue(std::min(100, _Progress->value() + 20));
-}
+void Phone_List_Wnd::update_sending_progress_bar() { Advance_Progress_Bar(_Progress); }
 
 void Phone_List_Wnd::Execute_Run_Mode_Loop_Command()
 {
@@ -669,12 +658,8 @@ void Phone_List_Wnd::Execute_Run_Mode_Loop_Command()
 
 void Phone_List_Wnd::controlTextDidChange(QLineEdit *field)
 {
-    if (field != test_sms_num)
-        return;
-    const QString text = test_sms_num->text();
-    const QString capped = Cap_Str_To_Length(text, 20);
-    if (capped != text)
-        test_sms_num->setText(capped);
+    if (field == test_sms_num)
+        Cap_Test_Number_Field(test_sms_num);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -710,7 +695,7 @@ void Phone_List_Wnd::Android_Phone_Selected_Func()
         }
         Check_And_Select();
     } catch (const std::exception &e) {
-        Log_Exception("Android_Phone_Selected_Func", e);
+        Log_Android_Exception("Android_Phone_Selected_Func", e);
     }
 }
 
@@ -790,7 +775,7 @@ void Phone_List_Wnd::ContinueOfflinePressed()
         }
         Check_And_Select();
     } catch (const std::exception &e) {
-        Log_Exception("ContinueOfflinePressed", e);
+        Log_Android_Exception("ContinueOfflinePressed", e);
     }
 }
 
@@ -815,20 +800,4 @@ void Phone_List_Wnd::Mobile_Dev_Pressed()
     done(Back_Code);
 }
 
-bool Phone_List_Wnd::Start_Job(std::function<void()> work)
-{
-    int expected = 0;
-    if (!m_job_running.compare_exchange_strong(expected, 1))
-        return false;
-    if (m_job_thread.joinable())
-        m_job_thread.join();
-    m_job_thread = std::thread([this, work = std::move(work)] {
-        try {
-            work();
-        } catch (const std::exception &e) {
-            Log_Exception("Phone_List_Wnd job", e);
-        }
-        m_job_running = 0;
-    });
-    return true;
-}
+bool Phone_List_Wnd::Start_Job(std::function<void()> work) { return m_job.start(std::move(work)); }

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "android/Adb_Phone_Link.h"
+#include "android/Android_Job_Thread.h"
 #include "android/Phone_Properties.h"
 #include "modem_devices/Progress_Ticker.h"
 #include "platform/ModalRun.h"
@@ -113,7 +114,7 @@ public:
 
     // Runs work on the job thread (false while a job runs). Main thread.
     bool Start_Job(std::function<void()> work);
-    bool Job_Running() const { return m_job_running.load() == 1; }
+    bool Job_Running() const { return m_job.running(); }
 
     // --- window members ---------------------------------------------------------------------
     QPushButton *email_link = nullptr, *how_connect_link = nullptr, *_chk_and_dev_status = nullptr;
@@ -147,8 +148,7 @@ private:
     QWidget *m_status_box = nullptr; // the status lines and the hint
     Record_Table_Model *m_model = nullptr;
     std::thread m_search_thread;
-    std::thread m_job_thread;
-    std::atomic<int> m_job_running{0};
+    Android_Job_Thread m_job;
     Progress_Ticker m_ticker;
     QString m_listed_serial; // main thread
     int m_exit_work = -1;

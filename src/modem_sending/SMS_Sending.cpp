@@ -168,22 +168,9 @@ Send_Run_Options SMS_Sending::Snapshot_Options() const
     Gsm_Ombrix_Wnd *w = GSM_App_wnd;
     if (!w)
         return o;
-    const QList<RecipientRow> rows = w->nsListDataObject()->rows();
-    o.recipients.reserve(rows.size());
-    for (const RecipientRow &r : rows)
-        o.recipients.append({r.Number, r.Message});
-    o.skip_duplicates = Ombrix_Main_Wnd::Is_On(w->_Skip_Duplicate_Chk);
-    o.exclusion = Ombrix_Main_Wnd::Is_On(w->_Exclusion_Chk);
-    if (ExclusionList *ex = w->nsExclusionListDataObject())
-        for (int i = 0; i < ex->count(); ++i)
-            o.exclusion_numbers.insert(ex->at(i).Number);
-    o.delayed = Ombrix_Main_Wnd::Is_On(w->_Delayed_Delivry_Chk);
-    o.delay_count_text = w->_delayed_msg_count_combo->currentText();
-    o.delay_time_text = w->_delayed_time_combo->currentText();
+    w->Snapshot_Send_List(o);
     o.unicode = Ombrix_Main_Wnd::Is_On(w->_Unicode_SMS_Chk);
     o.flash = w->_Msg_TypeComboBox->currentText() == QLatin1String("Notification");
-    o.save_sent_items = Ombrix_Main_Wnd::Is_On(w->_Save_Sent_Item_Chk);
-    o.save_templates = Ombrix_Main_Wnd::Is_On(w->_Save_Templates_Chk);
     for (int i = 0; i < w->_cb_ports_ComboBox_Sending->count(); ++i)
         o.sending_ports << w->_cb_ports_ComboBox_Sending->itemText(i);
     o.sending_choice = w->_cb_ports_ComboBox_Sending->currentText();

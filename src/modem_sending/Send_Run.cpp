@@ -6,7 +6,6 @@
 #include "shell/Globals.h"
 #include "shell/Text_Functions.h"
 
-#include <QDate>
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -75,12 +74,7 @@ Send_Run::Send_Run(Send_Run_Options options, std::vector<Send_Engine *> engines,
     m_title = kSendingTitle;
     Show_curr_msg_count(m_list_count, 1);
     if (!m_opt.date_text)
-        m_opt.date_text = [] {
-            // The time-zone set-up inside the C library is not safe to race.
-            static std::mutex dateMutex;
-            std::lock_guard<std::mutex> lk(dateMutex);
-            return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        };
+        m_opt.date_text = Send_Date_Today;
 }
 
 Send_Run::~Send_Run() { Shutdown(); }

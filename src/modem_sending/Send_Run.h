@@ -47,25 +47,12 @@ struct Send_Run_Port_Settings {
 
 // The modem window's options and lists, copied on the main thread when the
 // run opens.
-struct Send_Run_Options {
-    QList<QPair<QString, QString>> recipients; // ("Number", "Message") in list order
-    bool skip_duplicates = false;
-    bool exclusion = false;
-    QSet<QString> exclusion_numbers;
-    bool delayed = false;
-    QString delay_count_text;
-    QString delay_time_text;
+struct Send_Run_Options : Send_List_Options {
     bool unicode = false;
     bool flash = false;
-    bool save_sent_items = false;
-    bool save_templates = false;
     QStringList sending_ports; // the items of the sending-port list
     QString sending_choice;    // its current value ("All Device" or one path)
     QHash<QString, Send_Run_Port_Settings> port_settings;
-    QString sent_item_path;
-    QString templates_path;
-    // The date text of a worker's records; today as "dd/MM/yyyy" when unset.
-    std::function<QString()> date_text;
 };
 
 // "1 / 3 Message or 33.00%"; c is clamped to 1..t.

@@ -30,6 +30,8 @@ constexpr milliseconds kTermGrace{300};
 constexpr milliseconds kHeldPipeGrace{100};
 // The longest a poll sleeps, so the stop flag is seen at once.
 constexpr milliseconds kPollSlice{20};
+// The same once the pipe reached its end, while the child exits.
+constexpr milliseconds kExitPollSlice{1};
 
 // Whether the child has exited; it stays a zombie (not reaped), so its
 // process and group ids cannot be reused while we still signal the group.
@@ -179,7 +181,10 @@ ChildResult ChildProcess::run(const QString &program, const QStringList &argumen
             break;
         }
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1);
-        waitReadable(eof ? -1 : fd, std::min(left, kPollSlice));
+        // Once the output has ended the child is about to exit: look again
+        // soon, not a whole slice later (a run of one adb call per row pays
+        // that slice on every row).
+        waitReadable(eof ? -1 : fd, std::min(left, eof ? kExitPollSlice : kPollSlice));
     }
 
     if (r.stopped || r.timedOut) {

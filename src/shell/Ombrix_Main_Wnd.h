@@ -26,6 +26,7 @@ class QVBoxLayout;
 class QWidget;
 class PleaseWait_Modeless;
 class Send_Modeless;
+struct Send_List_Options;
 
 class QAbstractItemModel;
 
@@ -116,6 +117,9 @@ public:
     // fills and redraws, 0 sends the rows as they are; only those two mark
     // the text as handled, any other answer ends the send.
     bool Offer_Composer_Fill(const QString &composed);
+    // A run's copy of the list (in the table's order), the applied exclusion
+    // numbers (with exclusion on), the delay choices and the save boxes.
+    void Snapshot_Send_List(Send_List_Options &o) const;
 
     // Exit and closing: both ask the exit question of the application delegate.
     void Exit_Btn();

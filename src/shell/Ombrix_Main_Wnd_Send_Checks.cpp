@@ -3,6 +3,7 @@
 #include "shell/Ombrix_Main_Wnd.h"
 
 #include "shell/Globals.h"
+#include "shell/Send_Rules.h"
 #include "shell/Send_Msg_Info.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
@@ -72,4 +73,23 @@ bool Ombrix_Main_Wnd::Offer_Composer_Fill(const QString &composed)
     if (code == 1)
         Reload_Table();
     return true;
+}
+
+void Ombrix_Main_Wnd::Snapshot_Send_List(Send_List_Options &o) const
+{
+    const QList<RecipientRow> rows = nsListDataObject()->rows();
+    o.recipients.reserve(rows.size());
+    for (const RecipientRow &r : rows)
+        o.recipients.append({r.Number, r.Message});
+    o.skip_duplicates = Is_On(_Skip_Duplicate_Chk);
+    o.exclusion = Is_On(_Exclusion_Chk);
+    if (o.exclusion)
+        if (ExclusionList *ex = nsExclusionListDataObject())
+            for (int i = 0; i < ex->count(); ++i)
+                o.exclusion_numbers.insert(ex->at(i).Number);
+    o.delayed = Is_On(_Delayed_Delivry_Chk);
+    o.delay_count_text = _delayed_msg_count_combo->currentText();
+    o.delay_time_text = _delayed_time_combo->currentText();
+    o.save_sent_items = Is_On(_Save_Sent_Item_Chk);
+    o.save_templates = Is_On(_Save_Templates_Chk);
 }

@@ -2,6 +2,9 @@
 
 #include "shell/Text_Functions.h"
 
+#include <QDate>
+#include <mutex>
+
 namespace {
 
 // The whole number at the start of a text (0 when there is none).
@@ -19,6 +22,14 @@ int Leading_Int(const QString &text)
 }
 
 } // namespace
+
+QString Send_Date_Today()
+{
+    // The time-zone set-up inside the C library is not safe to race.
+    static std::mutex dateMutex;
+    std::lock_guard<std::mutex> lk(dateMutex);
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 Pause_Settings Read_Pause_Settings(bool delayed, const QString &countText, const QString &timeText)
 {

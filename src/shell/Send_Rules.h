@@ -1,10 +1,34 @@
 #pragma once
-// The rules every sending run shares, modem or Android, without windows: the
-// delayed-delivery choice read from the two delay combos, the pause text,
-// the moving bar's step, and the marking of duplicate and excluded rows.
+// What every sending run shares, modem or Android, without windows: the
+// snapshot of the list and its options, the delayed-delivery choice read from
+// the two delay combos, the pause text, the moving bar's step, and the
+// marking of duplicate and excluded rows.
 #include <QChar>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
+#include <functional>
+
+// What every run takes of its window's list and options when it starts (on
+// the main thread); each kind of run adds its own.
+struct Send_List_Options {
+    QList<QPair<QString, QString>> recipients; // ("Number", "Message") in list order
+    bool skip_duplicates = false;
+    bool exclusion = false;
+    QSet<QString> exclusion_numbers;
+    bool delayed = false;
+    QString delay_count_text;
+    QString delay_time_text;
+    bool save_sent_items = false;
+    bool save_templates = false;
+    QString sent_item_path;
+    QString templates_path;
+    // The date text of the run's records; Send_Date_Today() when unset.
+    std::function<QString()> date_text;
+};
+// Today as "dd/MM/yyyy", from any thread.
+QString Send_Date_Today();
 
 // The delayed-delivery rule read from the two delay combos.
 struct Pause_Settings {

@@ -272,7 +272,7 @@ TEST_F(AndroidRun, DelayedDeliveryPausesAfterEveryNSentRowsButNotAfterTheLast)
 
 TEST_F(AndroidRun, StopActsDuringAPauseAndBetweenRowsButNeverCutsOffAStart)
 {
-    // During a 10-minute pause.
+    // During a 12-hour pause (43 s at this clock).
     {
         Recording_Run_Window w;
         w.onView = [](const One_By_One_View &v) {
@@ -282,12 +282,12 @@ TEST_F(AndroidRun, StopActsDuringAPauseAndBetweenRowsButNeverCutsOffAStart)
         Android_Run_Options o = options(rows(4));
         o.delayed = true;
         o.delay_count_text = QStringLiteral("1");
-        o.delay_time_text = QStringLiteral("10 Minutes");
+        o.delay_time_text = QStringLiteral("12 Hours");
         Android_Run run(o, link, kSerial, w);
         QElapsedTimer t;
         t.start();
         const Android_Run_Result r = run.SMS_Sent_By_One_By_One_Mode();
-        EXPECT_LT(t.elapsed(), 300000 / 1000) << "not the pause's 600 ms";
+        EXPECT_LT(t.elapsed(), 20000) << "not the pause's 43 s";
         EXPECT_EQ(r.end, Android_Run_End::Stopped);
         EXPECT_EQ(r.sent, 1);
         EXPECT_EQ(Recorded().size(), 1);
