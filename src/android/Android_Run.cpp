@@ -6,7 +6,6 @@
 #include "shell/Globals.h"
 #include "shell/Number_Admission.h"
 #include "shell/Send_Rules.h"
-#include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
 #include <QFile>
@@ -239,7 +238,6 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
     if (went_out) {
         r.sent = r.to_send;
         if (m_opt.save_sent_items && !records.isEmpty()) {
-            Check_Path_And_Create_Files();
             r.records_failed = !Append_Record_Line(m_opt.sent_item_path, records);
         }
         if (m_opt.save_templates && !templates.isEmpty()) {
@@ -319,8 +317,6 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
     v.total_bar_shown = true;
     v.stop_enabled = true;
     m_ui.One_By_One_Sheet(v);
-    if ((m_opt.save_sent_items || m_opt.save_templates) && r.rows > 0)
-        Check_Path_And_Create_Files();
     std::unique_ptr<Template_Set> templates;
     if (m_opt.save_templates)
         templates = std::make_unique<Template_Set>(m_opt.templates_path);

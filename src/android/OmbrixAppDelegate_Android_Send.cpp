@@ -87,6 +87,8 @@ void OmbrixAppDelegate::Send_SMS_BY_1_Port()
     o.sent_item_path = Sent_Item_Path_Android;
     o.templates_path = Templates_Path;
     o.work_folder = Created_Resource_Path;
+    if (o.save_sent_items || o.save_templates)
+        Check_Path_And_Create_Files();
     // The radios decide the run, not AND_SMS_sending_mode.
     const bool singleShot = _single_shot_mode_rd->isChecked() && !_one_by_one_mode_rd->isChecked();
     if (!m_send_road->Send_SMS_BY_1_Port(std::move(o), singleShot))
