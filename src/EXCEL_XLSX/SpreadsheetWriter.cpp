@@ -1,6 +1,8 @@
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 
+#include "EXCEL_XLSX/Sheet_Read.h"
 #include "EXCEL_XLSX/XlsxDates.h"
+#include "EXCEL_XLSX/Xml_Stream.h"
 #include "EXCEL_XLSX/ZipArchive.h"
 #include "platform/Paths.h"
 #include "shell/Globals.h"
@@ -13,8 +15,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -33,83 +33,23 @@
 
 SpreadsheetWriter *spreadsheet = nullptr;
 
+using xlsxxml::intValue;
+using xlsxxml::kMaxColumns;
+using xlsxxml::streamPart;
+using xlsxxml::textOf;
+
 namespace {
 
-constexpr int kMaxColumns = 16384; // A to XFD
 constexpr int kMaxRows = 1048576;   // the rows a sheet can hold
 
 const char *const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // ------------------------------------------------------------ small helpers
 
-// The integer value of a text: optional leading blanks and a sign, then the
-// digits up to the first other character; clamped to the 32-bit range.
-int intValue(const char *p, size_t n)
-{
-    size_t i = 0;
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
-        ++i;
-    bool neg = false;
-    if (i < n && (p[i] == '+' || p[i] == '-'))
-        neg = p[i++] == '-';
-    long long v = 0;
-    while (i < n && p[i] >= '0' && p[i] <= '9') {
-        v = v * 10 + (p[i++] - '0');
-        if (v > (1LL << 32))
-            v = 1LL << 32;
-    }
-    if (neg)
-        v = -v;
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return int(v);
-}
-int intValue(const std::string &s) { return intValue(s.data(), s.size()); }
-int intValue(const QString &s)
-{
-    const QByteArray b = s.toUtf8();
-    return intValue(b.constData(), size_t(b.size()));
-}
-
 bool isLocal(const char *name, const char *local)
 {
     const char *colon = std::strchr(name, ':');
     return std::strcmp(colon ? colon + 1 : name, local) == 0;
-}
-
-// "_xHHHH_" escapes of characters XML cannot hold, read back.
-QString decodeEscapes(const QString &s)
-{
-    if (!s.contains(QLatin1String("_x")))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x') && s.at(i + 6) == QLatin1Char('_')) {
-            auto hex = [](QChar c) {
-                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-                    || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-            };
-            bool ok = hex(s.at(i + 2)) && hex(s.at(i + 3)) && hex(s.at(i + 4)) && hex(s.at(i + 5));
-            const uint code = ok ? QStringView(s).mid(i + 2, 4).toUInt(&ok, 16) : 0;
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 6;
-                continue;
-            }
-        }
-        out += s.at(i);
-    }
-    return out;
-}
-
-// UTF-8 text of a part as a string, escapes decoded.
-QString textOf(const std::string &utf8)
-{
-    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return utf8.find("_x") == std::string::npos ? s : decodeEscapes(s);
 }
 
 bool isHex(QChar c)
@@ -394,104 +334,6 @@ void forEachElementLocal(pugi::xml_node root, const char *local, F f)
     }
 }
 
-// ------------------------------------------------------------ streaming parts (libxml2 SAX)
-
-// Streams one part through libxml2's SAX2 interface: no DTD, no entities but
-// the predefined ones, no network. `Handler` gets start/end/characters.
-template <typename Handler>
-bool streamPart(const QString &path, Handler &h, QString *error)
-{
-    struct Ctx {
-        Handler *h = nullptr;
-        xmlParserCtxtPtr ctxt = nullptr;
-        QString failure;
-        bool stoppedByUs = false;
-    } ctx;
-    ctx.h = &h;
-
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **,
-                            int nAttrs, int, const xmlChar **attrs) {
-        auto *c = static_cast<Ctx *>(p);
-        if (!c->h->start(reinterpret_cast<const char *>(local), nAttrs, reinterpret_cast<const char **>(attrs))) {
-            c->stoppedByUs = true;
-            xmlStopParser(c->ctxt);
-        }
-    };
-    sax.endElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *) {
-        auto *c = static_cast<Ctx *>(p);
-        if (!c->h->end(reinterpret_cast<const char *>(local))) {
-            c->stoppedByUs = true;
-            xmlStopParser(c->ctxt);
-        }
-    };
-    sax.characters = [](void *p, const xmlChar *text, int len) {
-        static_cast<Ctx *>(p)->h->text(reinterpret_cast<const char *>(text), size_t(len));
-    };
-    sax.cdataBlock = sax.characters;
-    sax.internalSubset = [](void *p, const xmlChar *, const xmlChar *, const xmlChar *) {
-        auto *c = static_cast<Ctx *>(p);
-        c->failure = QStringLiteral("Document type declarations are not read");
-        xmlStopParser(c->ctxt);
-    };
-    sax.entityDecl = [](void *p, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *) {
-        auto *c = static_cast<Ctx *>(p);
-        c->failure = QStringLiteral("Entity declarations are not read");
-        xmlStopParser(c->ctxt);
-    };
-    sax.serror = [](void *p, xmlErrorPtr err) {
-        auto *c = static_cast<Ctx *>(p);
-        if (c->failure.isEmpty() && err && err->level >= XML_ERR_ERROR)
-            c->failure = QString::fromUtf8(err->message ? err->message : "XML error").trimmed();
-    };
-
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (path.isEmpty() || fd < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot open %1").arg(path);
-        return false;
-    }
-    // Pulls the part from the file as the parser needs it.
-    struct Source {
-        int fd;
-        bool failed = false;
-    } src{fd};
-    ctx.ctxt = xmlCreateIOParserCtxt(
-        &sax, &ctx,
-        [](void *p, char *buf, int len) -> int {
-            auto *s = static_cast<Source *>(p);
-            for (;;) {
-                const ssize_t n = ::read(s->fd, buf, size_t(len));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    s->failed = true;
-                return n < 0 ? -1 : int(n);
-            }
-        },
-        nullptr, &src, XML_CHAR_ENCODING_NONE);
-    if (!ctx.ctxt) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Cannot read %1").arg(path);
-        return false;
-    }
-    xmlCtxtUseOptions(ctx.ctxt, XML_PARSE_NONET);
-    const int rc = xmlParseDocument(ctx.ctxt);
-    bool ok = ctx.stoppedByUs || (rc == 0 && ctx.failure.isEmpty() && !src.failed);
-    if (src.failed && ctx.failure.isEmpty())
-        ctx.failure = QStringLiteral("Cannot read %1").arg(path);
-    if (ok && !ctx.stoppedByUs && !ctx.ctxt->wellFormed)
-        ok = false;
-    xmlFreeParserCtxt(ctx.ctxt);
-    ::close(fd);
-    if (!ok && error)
-        *error = (ctx.failure.isEmpty() ? QStringLiteral("Malformed XML") : ctx.failure) + QStringLiteral(" in ") + path;
-    return ok;
-}
-
 // Shared strings: each si's text, runs joined, phonetic runs left out.
 struct SstHandler {
     QStringList *out = nullptr;
@@ -535,26 +377,6 @@ struct SstHandler {
     }
 };
 
-int columnFromRef(const char *ref, size_t n, bool *ok)
-{
-    // Letters before the first digit; A..XFD.
-    size_t i = 0;
-    long long v = 0;
-    while (i < n) {
-        char c = ref[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z')
-            break;
-        v = v * 26 + (c - 'A' + 1);
-        if (v > kMaxColumns)
-            break;
-        ++i;
-    }
-    *ok = i > 0 && v >= 1 && v <= kMaxColumns && (i == n || (ref[i] >= '0' && ref[i] <= '9'));
-    return int(v) - 1;
-}
-
 } // namespace
 
 // ================================================================ instance state
@@ -566,7 +388,6 @@ struct SpreadsheetWriter::Impl {
     QString workbookPart;
     QStringList sheetParts;  // relative names, in workbook order
     bool sheetsResolved = false;
-    QHash<int, QString> patternById;
     xlsxdates::Renderer renderer;
     qint64 sharedStringCells = 0; // text cells of the sheet being written
 
@@ -575,13 +396,14 @@ struct SpreadsheetWriter::Impl {
         if (!privateRoot.isEmpty())
             QDir(privateRoot).removeRecursively();
     }
-    // The unpacked part of sheet Excel_Sheet_Number (1-based) of the loaded
-    // workbook, found through the workbook's relationships.
-    QString chosenSheetLocation(const QString &work)
+    // The unpacked part of sheet k (1-based) of the loaded workbook, found
+    // through the workbook's relationships.
+    QString sheetLocation(const QString &work, int k)
     {
         if (work.isEmpty())
             return QString();
-        const int k = Excel_Sheet_Number;
+        if (!sheetsResolved)
+            Read_Sheet_Name();
         QString rel = sheetParts.value(k - 1);
         if (rel.isEmpty())
             rel = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
@@ -603,7 +425,6 @@ struct SpreadsheetWriter::Impl {
         workbookPart.clear();
         sheetParts.clear();
         sheetsResolved = false;
-        patternById.clear();
         renderer.setDate1904(false);
         privateRoot = makePrivateFolder();
         if (privateRoot.isEmpty())
@@ -934,87 +755,180 @@ QString workbookPartOf(const QString &work, const QHash<QString, QString> &files
 
 } // namespace
 
-SheetRows SpreadsheetWriter::ReadWorkbook(const QString &path, bool only_col)
+namespace {
+
+// Shared strings: each si's text, runs joined; a malformed part keeps the
+// strings before the fault (logged).
+QStringList readSharedStringsPart(const QString &location)
 {
-    SpreadsheetWriter *self = sharedInstance();
-    if (!only_col) {
-        if (!self->m_impl->sheetsResolved)
-            Read_Sheet_Name();
-        self->ReadData(self->m_impl->chosenSheetLocation(self->tmpDir()));
-        return self->data();
+    QStringList strings;
+    SstHandler h;
+    h.out = &strings;
+    QString error;
+    if (!location.isEmpty() && !streamPart(location, h, &error))
+        Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
+    return strings;
+}
+
+// The numFmtId of every cell format, and the custom formats' id and code.
+void readStylesPart(const QString &location, QStringList &styles, QList<QPair<QString, QString>> &codes)
+{
+    styles.clear();
+    codes.clear();
+    pugi::xml_document doc;
+    if (!loadSmallPart(location, doc, nullptr))
+        return;
+    const pugi::xml_node root = doc.document_element();
+    forEachElementLocal(root, "cellXfs", [&](pugi::xml_node xfs) {
+        for (pugi::xml_node xf = xfs.first_child(); xf; xf = xf.next_sibling())
+            if (xf.type() == pugi::node_element) {
+                const pugi::xml_attribute id = attrLocal(xf, "numFmtId");
+                styles << (id ? QString::fromUtf8(id.value()) : QStringLiteral("0")); // absent means General
+            }
+    });
+    forEachElementLocal(root, "numFmts", [&](pugi::xml_node fmts) {
+        for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
+            if (f.type() == pugi::node_element)
+                codes << qMakePair(QString::fromUtf8(attrLocal(f, "numFmtId").value()),
+                                   QString::fromUtf8(attrLocal(f, "formatCode").value()));
+    });
+}
+
+// The sheets of the workbook part, in workbook order, each with its part
+// found through the workbook's relationships, and the date system.
+struct Sheet_List {
+    QStringList names;
+    QStringList parts;
+    bool date1904 = false;
+};
+
+Sheet_List readSheetList(const QString &work, const QHash<QString, QString> &files, const QString &workbookPart)
+{
+    Sheet_List list;
+    pugi::xml_document doc;
+    if (work.isEmpty() || !loadSmallPart(partPath(work, files, workbookPart), doc, nullptr))
+        return list;
+    // The date system: "1" or "true" (xsd:boolean) means 1904.
+    forEachElementLocal(doc.document_element(), "workbookPr", [&](pugi::xml_node n) {
+        const QString v = QString::fromUtf8(attrLocal(n, "date1904").value()).trimmed();
+        list.date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    });
+    const auto rels = readRels(work, files, workbookPart);
+    int k = 0;
+    forEachElementLocal(doc.document_element(), "sheet", [&](pugi::xml_node n) {
+        ++k;
+        list.names << QString::fromUtf8(attrLocal(n, "name").value());
+        const pugi::xml_attribute rid = attrLocal(n, "id");
+        QString part = rels.value(QString::fromUtf8(rid.value())).second;
+        if (part.isEmpty())
+            part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
+        list.parts << part;
+    });
+    return list;
+}
+
+// Reads that need no stop: the main-thread entry points run to the end.
+const std::atomic<int> kNoStop{0};
+
+} // namespace
+
+struct SpreadsheetWriter::Unpacked_Workbook {
+    QString privateRoot; // removed with everything in it unless installed
+    QString work;        // the "ziptmp" folder inside it
+    QHash<QString, QString> files;
+    QString workbookPart;
+    QStringList sharedStrings;
+    QStringList styles;
+    QList<QPair<QString, QString>> formatCodes;
+    Sheet_List sheets;
+
+    ~Unpacked_Workbook()
+    {
+        if (!privateRoot.isEmpty())
+            QDir(privateRoot).removeRecursively();
     }
-    Excel_Sheet_Columns = 1;
-    Impl &d = *self->m_impl;
-    const QString work = d.freshWorkFolder();
-    self->setTmpDir(work);
-    self->setSharedStrings({});
-    self->setStyles({});
-    self->setStyles_Fmt_Code({});
-    if (work.isEmpty()) {
+};
+
+std::shared_ptr<SpreadsheetWriter::Unpacked_Workbook> SpreadsheetWriter::Unpack_Workbook(const QString &path)
+{
+    auto wb = std::make_shared<Unpacked_Workbook>();
+    wb->privateRoot = makePrivateFolder();
+    if (!wb->privateRoot.isEmpty()) {
+        wb->work = wb->privateRoot + QStringLiteral("/ziptmp");
+        if (::mkdir(QFile::encodeName(wb->work).constData(), 0700) != 0)
+            wb->work.clear();
+    }
+    if (wb->work.isEmpty()) {
         Show_NSLog_Message(QStringLiteral("Cannot create the work folder"));
-        return self->data();
+        return wb;
     }
-    const ZipArchive::UnpackResult r = ZipArchive::unpack(path, work);
-    if (!r.ok)
-        Show_NSLog_Message(r.error);
+    const ZipArchive::UnpackResult r = ZipArchive::unpack(path, wb->work);
     if (!r.ok) {
+        Show_NSLog_Message(r.error);
         // Nothing of a refused archive is read.
-        QDir(work).removeRecursively();
-        makePrivateSubfolder(work);
-        return self->data();
+        QDir(wb->work).removeRecursively();
+        makePrivateSubfolder(wb->work);
+        return wb;
     }
     for (const QString &f : r.files)
-        d.files.insert(QDir::cleanPath(f).toLower(), QDir::cleanPath(f));
-    d.workbookPart = workbookPartOf(work, d.files);
-    const auto rels = readRels(work, d.files, d.workbookPart);
+        wb->files.insert(QDir::cleanPath(f).toLower(), QDir::cleanPath(f));
+    wb->workbookPart = workbookPartOf(wb->work, wb->files);
+    const auto rels = readRels(wb->work, wb->files, wb->workbookPart);
     QString sst = relOfType(rels, "/sharedStrings");
     if (sst.isEmpty())
         sst = QStringLiteral("xl/sharedStrings.xml");
     QString styles = relOfType(rels, "/styles");
     if (styles.isEmpty())
         styles = QStringLiteral("xl/styles.xml");
-    self->ReadSharedStrings(partPath(work, d.files, sst));
-    self->Read_All_Styles(partPath(work, d.files, styles));
-    Read_Sheet_Name();
+    wb->sharedStrings = readSharedStringsPart(partPath(wb->work, wb->files, sst));
+    readStylesPart(partPath(wb->work, wb->files, styles), wb->styles, wb->formatCodes);
+    wb->sheets = readSheetList(wb->work, wb->files, wb->workbookPart);
+    return wb;
+}
+
+void SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workbook> wb)
+{
+    SpreadsheetWriter *self = sharedInstance();
+    Impl &d = *self->m_impl;
+    Excel_Sheet_Columns = 1;
+    d.removeWorkFolder();
+    d.files.clear();
+    d.workbookPart.clear();
+    d.sheetParts.clear();
+    d.renderer.setDate1904(false);
+    if (!wb)
+        wb = std::make_shared<Unpacked_Workbook>();
+    d.privateRoot = std::exchange(wb->privateRoot, QString());
+    d.files = std::move(wb->files);
+    d.workbookPart = std::move(wb->workbookPart);
+    d.sheetParts = wb->sheets.parts;
+    d.sheetsResolved = true;
+    d.renderer.setDate1904(wb->sheets.date1904);
+    self->setTmpDir(wb->work);
+    self->setSharedStrings(wb->sharedStrings);
+    self->setStyles(wb->styles);
+    self->setStyles_Fmt_Code(wb->formatCodes);
+}
+
+SheetRows SpreadsheetWriter::ReadWorkbook(const QString &path, bool only_col)
+{
+    SpreadsheetWriter *self = sharedInstance();
+    if (only_col)
+        Install_Workbook(Unpack_Workbook(path));
+    else
+        self->ReadData(self->m_impl->sheetLocation(self->tmpDir(), Excel_Sheet_Number));
     return self->data();
 }
 
-void SpreadsheetWriter::ReadSharedStrings(const QString &location)
-{
-    QStringList strings;
-    SstHandler h;
-    h.out = &strings;
-    QString error;
-    // A malformed part keeps the strings before the fault.
-    if (!location.isEmpty() && !streamPart(location, h, &error))
-        Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
-    setSharedStrings(strings);
-}
+void SpreadsheetWriter::ReadSharedStrings(const QString &location) { setSharedStrings(readSharedStringsPart(location)); }
 
 void SpreadsheetWriter::Read_All_Styles(const QString &location)
 {
     QStringList styles;
     QList<QPair<QString, QString>> codes;
-    pugi::xml_document doc;
-    if (loadSmallPart(location, doc, nullptr)) {
-        const pugi::xml_node root = doc.document_element();
-        forEachElementLocal(root, "cellXfs", [&](pugi::xml_node xfs) {
-            for (pugi::xml_node xf = xfs.first_child(); xf; xf = xf.next_sibling())
-                if (xf.type() == pugi::node_element) {
-                    const pugi::xml_attribute id = attrLocal(xf, "numFmtId");
-                    styles << (id ? QString::fromUtf8(id.value()) : QStringLiteral("0")); // absent means General
-                }
-        });
-        forEachElementLocal(root, "numFmts", [&](pugi::xml_node fmts) {
-            for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
-                if (f.type() == pugi::node_element)
-                    codes << qMakePair(QString::fromUtf8(attrLocal(f, "numFmtId").value()),
-                                       QString::fromUtf8(attrLocal(f, "formatCode").value()));
-        });
-    }
+    readStylesPart(location, styles, codes);
     setStyles(styles);
     setStyles_Fmt_Code(codes);
-    m_impl->patternById.clear();
 }
 
 QStringList SpreadsheetWriter::Read_Sheet_Name()
@@ -1022,30 +936,11 @@ QStringList SpreadsheetWriter::Read_Sheet_Name()
     if (!spreadsheet)
         return {};
     Impl &d = *spreadsheet->m_impl;
-    const QString work = spreadsheet->tmpDir();
-    QStringList names;
-    d.sheetParts.clear();
+    const Sheet_List list = readSheetList(spreadsheet->tmpDir(), d.files, d.workbookPart);
+    d.sheetParts = list.parts;
     d.sheetsResolved = true;
-    pugi::xml_document doc;
-    if (work.isEmpty() || !loadSmallPart(partPath(work, d.files, d.workbookPart), doc, nullptr))
-        return names;
-    // The date system: "1" or "true" (xsd:boolean) means 1904.
-    forEachElementLocal(doc.document_element(), "workbookPr", [&](pugi::xml_node n) {
-        const QString v = QString::fromUtf8(attrLocal(n, "date1904").value()).trimmed();
-        d.renderer.setDate1904(v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-    });
-    const auto rels = readRels(work, d.files, d.workbookPart);
-    int k = 0;
-    forEachElementLocal(doc.document_element(), "sheet", [&](pugi::xml_node n) {
-        ++k;
-        names << QString::fromUtf8(attrLocal(n, "name").value());
-        const pugi::xml_attribute rid = attrLocal(n, "id");
-        QString part = rels.value(QString::fromUtf8(rid.value())).second;
-        if (part.isEmpty())
-            part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(k);
-        d.sheetParts << part;
-    });
-    return names;
+    d.renderer.setDate1904(list.date1904);
+    return list.names;
 }
 
 bool SpreadsheetWriter::Loaded_Workbook_Has_Sheets()
@@ -1095,355 +990,52 @@ int SpreadsheetWriter::Remove_Stale_Work_Folders()
     return removed;
 }
 
-namespace {
-
-// Walks a sheet part: the first dimension, then the rows of the first
-// sheetData, cell by cell, without building a document tree. A row holds
-// only its non-empty cells, so a sheet's width costs nothing per row.
-struct SheetHandler {
-    enum Mode { Header, Rows };
-    Mode mode = Rows;
-    SpreadsheetWriter *self = nullptr;
-    const QStringList *sst = nullptr;
-    const QStringList *styles = nullptr;
-    std::function<QString(int)> patternFor;
-    // Rows mode: every row as it ends; false stops the read.
-    std::function<bool(const SheetRowCells &)> onRow;
-
-    // results
-    int dimensionColumns = -1; // -1: no dimension seen
-    int columns = 0;           // 1 + the last column of any cell present
-    int rowCount = 0;          // rows ended
-    SheetRowCells header;      // Header mode: the first row
-    QString failure;           // a range failure, thrown after the parse
-    bool done = false;         // the read ended where it meant to
-
-    // walk state
-    int depth = 0;
-    bool sawDimension = false;
-    bool sawSheetData = false;
-    bool inSheetData = false;
-    bool inRow = false;
-    bool countOnly = false; // Header mode past the first row: columns only
-    SheetRowCells cells;
-    bool ordered = true;
-    int prevCol = -1;
-    // cell state
-    bool inCell = false;
-    int col = 0;
-    std::string ref, type, styleAttr;
-    bool hasV = false;
-    std::string v;
-    int vDepth = -1, isDepth = -1, tDepth = -1, rphDepth = -1;
-    std::string inlineText;
-    bool hasInline = false;
-
-    static bool attr(int n, const char **a, const char *name, std::string &out)
-    {
-        for (int i = 0; i < n; ++i) {
-            const char **at = a + 5 * i; // localname, prefix, URI, value, end
-            if (at[1] == nullptr && std::strcmp(at[0], name) == 0) {
-                out.assign(at[3], size_t(at[4] - at[3]));
-                return true;
-            }
-        }
-        out.clear();
-        return false;
-    }
-
-    void readDimension(int nAttrs, const char **attrs)
-    {
-        std::string r;
-        attr(nAttrs, attrs, "ref", r);
-        const QString qref = QString::fromUtf8(r.data(), qsizetype(r.size()));
-        const int colon = int(qref.indexOf(QLatin1Char(':')));
-        const QString lastCell = Trim_Str(colon >= 0 ? qref.mid(colon + 1) : qref);
-        if (lastCell.isEmpty()) {
-            dimensionColumns = 0;
-            return;
-        }
-        const QByteArray b = lastCell.toUtf8();
-        bool ok = false;
-        size_t letters = 0;
-        while (letters < size_t(b.size()) && !(b[letters] >= '0' && b[letters] <= '9'))
-            ++letters;
-        const int c = columnFromRef(b.constData(), letters, &ok);
-        // A reference beyond XFD says nothing: the cells decide.
-        dimensionColumns = ok ? c + 1 : -1;
-    }
-
-    bool start(const char *local, int nAttrs, const char **attrs)
-    {
-        ++depth;
-        if (depth == 2) {
-            if (!sawDimension && std::strcmp(local, "dimension") == 0) {
-                sawDimension = true;
-                readDimension(nAttrs, attrs);
-            } else if (!sawSheetData && std::strcmp(local, "sheetData") == 0) {
-                sawSheetData = true;
-                inSheetData = true;
-            }
-            return true;
-        }
-        if (!inSheetData)
-            return true;
-        if (depth == 3 && std::strcmp(local, "row") == 0) {
-            inRow = true;
-            prevCol = -1;
-            cells.clear();
-            ordered = true;
-            return true;
-        }
-        if (inRow && depth == 4 && std::strcmp(local, "c") == 0) {
-            inCell = true;
-            hasV = hasInline = false;
-            v.clear();
-            inlineText.clear();
-            attr(nAttrs, attrs, "t", type);
-            attr(nAttrs, attrs, "s", styleAttr);
-            if (attr(nAttrs, attrs, "r", ref) && !ref.empty()) {
-                bool ok = false;
-                size_t letters = 0;
-                while (letters < ref.size() && !(ref[letters] >= '0' && ref[letters] <= '9'))
-                    ++letters;
-                col = columnFromRef(ref.data(), letters, &ok);
-                if (!ok) {
-                    if (countOnly) {
-                        col = -1; // the row read reports it
-                        return true;
-                    }
-                    failure = QStringLiteral("Cell reference outside A to XFD: %1").arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())));
-                    return false;
-                }
-            } else {
-                col = prevCol + 1; // a cell without a reference follows the one before
-                if (col >= kMaxColumns) {
-                    if (countOnly) {
-                        col = -1;
-                        return true;
-                    }
-                    failure = QStringLiteral("Cell beyond column XFD");
-                    return false;
-                }
-                if (!countOnly)
-                    ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rowCount + 1)).toStdString();
-            }
-            prevCol = col;
-            return true;
-        }
-        if (inCell && !countOnly) {
-            if (depth == 5 && std::strcmp(local, "v") == 0) {
-                vDepth = depth;
-                hasV = true;
-            } else if (depth == 5 && std::strcmp(local, "is") == 0) {
-                isDepth = depth;
-                hasInline = true;
-            } else if (isDepth > 0 && rphDepth < 0 && std::strcmp(local, "rPh") == 0) {
-                rphDepth = depth;
-            } else if (isDepth > 0 && rphDepth < 0 && tDepth < 0 && std::strcmp(local, "t") == 0) {
-                tDepth = depth;
-            }
-        }
-        return true;
-    }
-
-    bool endCell()
-    {
-        if (col < 0)
-            return true;
-        columns = qMax(columns, col + 1);
-        if (countOnly)
-            return true;
-        QString value;
-        if (type == "s") {
-            if (hasV && !v.empty()) {
-                const int i = intValue(v);
-                if (i < 0) {
-                    failure = QStringLiteral("Shared string index %1 out of range").arg(i);
-                    return false;
-                }
-                if (i < sst->size())
-                    value = sst->at(i);
-                // The cell's text stays out of the log: a first row may hold
-                // a number and a message rather than titles.
-                if (mode == Header)
-                    Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2")
-                                           .arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())))
-                                           .arg(i));
-            }
-        } else if (type == "inlineStr" || (hasInline && !hasV)) {
-            value = textOf(inlineText);
-        } else if (type == "b" && mode == Rows) {
-            if (hasV && !v.empty())
-                value = intValue(v) == 1 ? QStringLiteral("true") : QStringLiteral("false");
-        } else if (type == "str") {
-            value = textOf(v);
-        } else {
-            value = QString::fromUtf8(v.data(), qsizetype(v.size()));
-            if (mode == Rows && !value.isEmpty() && (type.empty() || type == "n")) {
-                int fmtId = 0;
-                if (!styles->isEmpty()) {
-                    const int s = styleAttr.empty() ? 0 : intValue(styleAttr);
-                    if (s < 0 || s >= styles->size()) {
-                        failure = QStringLiteral("Style index %1 out of range").arg(s);
-                        return false;
-                    }
-                    fmtId = intValue(styles->at(s));
-                }
-                if (fmtId != 0) {
-                    const QString pattern = patternFor(fmtId);
-                    if (!pattern.isEmpty()) {
-                        const QString rendered = self->Excel_Xml_Date_To_String(value, pattern);
-                        if (!rendered.isEmpty())
-                            value = rendered;
-                    }
-                }
-            }
-        }
-        if (!value.isEmpty()) {
-            if (!cells.isEmpty() && cells.last().column >= col)
-                ordered = false;
-            cells.append(SheetCell{col, value});
-        }
-        return true;
-    }
-
-    bool endRow()
-    {
-        ++rowCount;
-        if (countOnly)
-            return true;
-        if (!ordered) {
-            // Cells out of order: column order, the last of a column winning.
-            std::stable_sort(cells.begin(), cells.end(),
-                             [](const SheetCell &a, const SheetCell &b) { return a.column < b.column; });
-            SheetRowCells unique;
-            for (const SheetCell &c : cells) {
-                if (!unique.isEmpty() && unique.last().column == c.column)
-                    unique.last() = c;
-                else
-                    unique.append(c);
-            }
-            cells.swap(unique);
-        }
-        if (mode == Header) {
-            header = cells;
-            countOnly = true; // the rest of the sheet only for its width
-            return true;
-        }
-        if (!onRow(cells)) {
-            done = true;
-            return false;
-        }
-        return true;
-    }
-
-    bool end(const char *)
-    {
-        bool go = true;
-        if (inCell) {
-            if (depth == vDepth)
-                vDepth = -1;
-            else if (depth == tDepth)
-                tDepth = -1;
-            else if (depth == rphDepth)
-                rphDepth = -1;
-            else if (depth == isDepth)
-                isDepth = -1;
-            else if (depth == 4) {
-                inCell = false;
-                go = endCell();
-            }
-        } else if (inRow && depth == 3) {
-            inRow = false;
-            go = endRow();
-        } else if (inSheetData && depth == 2) {
-            inSheetData = false;
-            done = true;
-            go = false; // only the first sheetData is read
-        }
-        --depth;
-        return go;
-    }
-
-    void text(const char *t, size_t n)
-    {
-        if (vDepth > 0)
-            v.append(t, n);
-        else if (tDepth > 0)
-            inlineText.append(t, n);
-    }
-};
-
-} // namespace
+Sheet_Source SpreadsheetWriter::Loaded_Sheet_Source(int sheetNumber)
+{
+    Sheet_Source source;
+    if (!spreadsheet)
+        return source;
+    Impl &d = *spreadsheet->m_impl;
+    source.location = d.sheetLocation(spreadsheet->tmpDir(), sheetNumber);
+    source.sharedStrings = spreadsheet->sharedStrings();
+    source.styles = spreadsheet->Styles();
+    source.formatCodes = spreadsheet->Styles_Fmt_Code();
+    source.date1904 = d.renderer.date1904();
+    return source;
+}
 
 SheetRows SpreadsheetWriter::ReadData_only_column()
 {
     SpreadsheetWriter *self = sharedInstance();
-    Impl &d = *self->m_impl;
     self->setData({});
-    if (!d.sheetsResolved)
-        Read_Sheet_Name();
-    const QString location = d.chosenSheetLocation(self->tmpDir());
-    const QStringList sst = self->sharedStrings();
-    const QStringList styles = self->Styles();
-    SheetHandler h;
-    h.mode = SheetHandler::Header;
-    h.self = self;
-    h.sst = &sst;
-    h.styles = &styles;
+    Sheet_Header header;
     QString error;
-    const bool ok = streamPart(location, h, &error);
-    if (!h.failure.isEmpty())
-        throw SheetRangeError(h.failure.toStdString());
-    if (!ok && !h.done) {
+    const Sheet_Read r = Read_Sheet_Header(Loaded_Sheet_Source(Excel_Sheet_Number), kNoStop, header, &error);
+    if (r == Sheet_Read::Out_Of_Range)
+        throw SheetRangeError(error.toStdString());
+    if (r == Sheet_Read::Malformed)
         Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
-        // A fault after the first row leaves the header and the width of
-        // the rows before it.
-        if (h.rowCount == 0)
-            return {};
-    }
-    // The width: the dimension, or the cells of any row where they reach
-    // further than it says.
-    if (h.dimensionColumns >= 0 || h.rowCount > 0)
-        Excel_Sheet_Columns = qMax(h.columns, h.dimensionColumns >= 0 ? h.dimensionColumns : 0);
-    SheetRows result;
-    if (Excel_Sheet_Columns > 0 && h.rowCount > 0) {
-        QStringList titles;
-        titles.reserve(Excel_Sheet_Columns);
-        for (int k = 0; k < Excel_Sheet_Columns; ++k)
-            titles << QStringLiteral("Untitled Column %1").arg(k + 1);
-        for (const SheetCell &c : h.header)
-            if (c.column < titles.size())
-                titles[c.column] = c.text;
-        result << titles;
-    }
-    self->setData(result);
-    return result;
+    if (header.columns >= 0)
+        Excel_Sheet_Columns = header.columns;
+    self->setData(header.titles);
+    return header.titles;
 }
 
 bool SpreadsheetWriter::Read_Sheet_Rows(const QString &location, const std::function<bool(const SheetRowCells &)> &row)
 {
-    const QStringList sst = sharedStrings();
-    const QStringList styles = Styles();
-    SheetHandler h;
-    h.mode = SheetHandler::Rows;
-    h.self = this;
-    h.sst = &sst;
-    h.styles = &styles;
-    h.onRow = row;
-    h.patternFor = [this](int id) {
-        auto it = m_impl->patternById.find(id);
-        if (it == m_impl->patternById.end())
-            it = m_impl->patternById.insert(id, Get_Date_Time_Format_String(id));
-        return it.value();
-    };
+    Sheet_Source source;
+    source.location = location;
+    source.sharedStrings = sharedStrings();
+    source.styles = Styles();
+    source.formatCodes = Styles_Fmt_Code();
+    source.date1904 = m_impl->renderer.date1904();
+    int columns = 0;
     QString error;
-    const bool ok = streamPart(location, h, &error);
-    if (!h.failure.isEmpty())
-        throw SheetRangeError(h.failure.toStdString());
-    Excel_Sheet_Columns = qMax(int(Excel_Sheet_Columns), h.columns);
-    if (!ok && !h.done) {
+    const Sheet_Read r = ::Read_Sheet_Rows(source, {}, -1, kNoStop, row, &columns, &error);
+    if (r == Sheet_Read::Out_Of_Range)
+        throw SheetRangeError(error.toStdString());
+    Excel_Sheet_Columns = qMax(int(Excel_Sheet_Columns), columns);
+    if (r == Sheet_Read::Malformed) {
         // What was read before the fault has been handed out.
         Show_NSLog_Message(QStringLiteral("Error: %1").arg(error));
         return false;
@@ -1454,9 +1046,7 @@ bool SpreadsheetWriter::Read_Sheet_Rows(const QString &location, const std::func
 bool SpreadsheetWriter::Read_Sheet_Rows(const std::function<bool(const SheetRowCells &)> &row)
 {
     SpreadsheetWriter *self = sharedInstance();
-    if (!self->m_impl->sheetsResolved)
-        Read_Sheet_Name();
-    return self->Read_Sheet_Rows(self->m_impl->chosenSheetLocation(self->tmpDir()), row);
+    return self->Read_Sheet_Rows(self->m_impl->sheetLocation(self->tmpDir(), Excel_Sheet_Number), row);
 }
 
 void SpreadsheetWriter::ReadData(const QString &location)
@@ -1478,20 +1068,7 @@ void SpreadsheetWriter::ReadData(const QString &location)
 
 QString SpreadsheetWriter::Get_Date_Time_Format_String(int numFmtId)
 {
-    QString code;
-    bool custom = false;
-    for (const auto &pair : Styles_Fmt_Code()) {
-        if (intValue(pair.first) == numFmtId) {
-            code = pair.second;
-            custom = true;
-            break;
-        }
-    }
-    if (!custom)
-        code = xlsxdates::builtinDateCode(numFmtId);
-    if (code.isEmpty())
-        return QString();
-    return xlsxdates::codeToPattern(code);
+    return Date_Pattern_Of(numFmtId, Styles_Fmt_Code());
 }
 
 QString SpreadsheetWriter::Excel_Xml_Date_To_String(const QString &text, const QString &final_date_format)

@@ -47,7 +47,7 @@ public:
     using std::out_of_range::out_of_range;
 };
 
-class SpreadsheetWorkFolder;
+struct Sheet_Source;
 
 class SpreadsheetWriter : public QObject {
     Q_OBJECT
@@ -77,6 +77,18 @@ public:
     // data() unchanged. only_col false: every row of sheet Excel_Sheet_Number
     // of the loaded workbook (`path` is not used). May throw SheetRangeError.
     static SheetRows ReadWorkbook(const QString &path, bool only_col);
+    // A load in two steps, for the import dialogs: Unpack_Workbook does the
+    // work of ReadWorkbook's load (a fresh private work folder, the shared
+    // strings, the number formats, the sheet list) on any thread and touches
+    // nothing shared; Install_Workbook (main thread) makes the result the
+    // loaded workbook, replacing the last one. An unpacked workbook dropped
+    // without being installed removes its folder.
+    struct Unpacked_Workbook;
+    static std::shared_ptr<Unpacked_Workbook> Unpack_Workbook(const QString &path);
+    static void Install_Workbook(std::shared_ptr<Unpacked_Workbook> workbook);
+    // What a read of sheet k (1-based) of the loaded workbook needs, copied,
+    // for a read on another thread (Sheet_Read.h). Main thread.
+    static Sheet_Source Loaded_Sheet_Source(int sheetNumber);
     // The sheet names of the loaded workbook in workbook order; empty when the
     // workbook part cannot be read.
     static QStringList Read_Sheet_Name();

@@ -1373,7 +1373,8 @@ void Exclusion_Wizard::Load_File_Btn()
     if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
         // The sheet import dialog hands the chosen cells to
         // chk_and_insert_validation or Add_Imported_Numbers.
-        if (Import_Excel::defaultInstance()->Open_excel_Wnd(path, QStringLiteral("EX")) != 1)
+        Import_Excel *dialog = Import_Excel::defaultInstance();
+        if (!dialog || dialog->Open_excel_Wnd(path, QStringLiteral("EX")) != 1)
             return;
         const int n = m_ex_num_list_Data->count();
         if (n == 0 || n == prev_list_item)

@@ -376,7 +376,8 @@ void Templates::Import_Btn()
         prev_list_item = m_rows->count();
         if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
             // The sheet import dialog hands every chosen cell to Add_Imported_Template.
-            const int code = Import_Excel::defaultInstance()->Open_excel_Wnd(path, QStringLiteral("TEMP"));
+            Import_Excel *dialog = Import_Excel::defaultInstance();
+            const int code = dialog ? dialog->Open_excel_Wnd(path, QStringLiteral("TEMP")) : 0;
             m_rows->reloadData();
             Update_Template_List_Count();
             if (code == 1 && (m_rows->isEmpty() || m_rows->count() == prev_list_item))

@@ -198,8 +198,8 @@ void Ombrix_Main_Wnd::Load_Number()
                 Update_List_Count();
             }
             prev_list_item = nsListDataObject()->count();
-            Import_Excel::defaultInstance()->Open_excel_Wnd(path, Is_Modem_Window() ? QStringLiteral("GSM")
-                                                                                       : QStringLiteral("AND"));
+            if (Import_Excel *dialog = Import_Excel::defaultInstance())
+                dialog->Open_excel_Wnd(path, Is_Modem_Window() ? QStringLiteral("GSM") : QStringLiteral("AND"));
             // Nothing imported after "clear the list first": the old rows come back.
             if (!saved.empty() && nsListDataObject()->isEmpty())
                 nsListDataObject()->restore(std::move(saved));
@@ -220,7 +220,7 @@ void Ombrix_Main_Wnd::Excel_Msg_Load_Btn()
         if (start == Intake_Stop)
             return;
         if (!Dyn_Per_Excel_Window) {
-            notAvailable(QStringLiteral("Creating messages from a spreadsheet"));
+            Show_NSLog_Message(QStringLiteral("Excel_Msg_Load_Btn: the spreadsheet message wizard was not made"));
             return;
         }
         RecipientList::Taken_Rows saved;

@@ -19,6 +19,9 @@ bool Ombrix_Application::start()
     modemDevices.Bind(gsmWindow);
     exclusionWizard.awakeFromNib();
     templates.Bind_Composers(&gsmWindow, &delegate);
+    sheetMessages.awakeFromNib();
+    gsmWindow.Dyn_Per_Excel_Window = &sheetMessages;
+    delegate.Dyn_Per_Excel_Window = &sheetMessages;
     Set_List_Dialog_Targets(&gsmWindow, &delegate);
     delegate.applicationDidFinishLaunching();
     // The user chooses the kind of device first.

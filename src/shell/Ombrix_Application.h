@@ -8,6 +8,8 @@
 #include "records/Exclusion_Wizard.h"
 #include "records/Sent_Items.h"
 #include "records/Templates.h"
+#include "sheet_import/Excel_Dynamic_Msg.h"
+#include "sheet_import/Import_Excel.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 
@@ -30,4 +32,6 @@ public:
     Exclusion_Wizard exclusionWizard;
     Sent_Items sentItems;
     Templates templates;
+    Import_Excel sheetImport;
+    Excel_Dynamic_Msg sheetMessages;
 };

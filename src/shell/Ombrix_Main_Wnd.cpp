@@ -424,6 +424,24 @@ void Ombrix_Main_Wnd::Create_Num_Msg_List(const QString &number, const QString &
     }
 }
 
+void Ombrix_Main_Wnd::Create_Num_Msg_Rows(QList<RecipientRow> rows)
+{
+    try {
+        const int before = m_list->count();
+        for (RecipientRow &row : rows) {
+            row.Number = Trim_Str(row.Number);
+            if (!row.Number.isEmpty())
+                m_list->addAtTop(std::move(row));
+        }
+        if (m_list->count() > before && prev_composer_msg().isEmpty() && !_messageEdit->document()->isEmpty())
+            setPrev_composer_msg(_messageEdit->toPlainText());
+        Reload_Table();
+        Update_List_Count();
+    } catch (const std::exception &e) {
+        logFailure("Create_Num_Msg_List", e);
+    }
+}
+
 void Ombrix_Main_Wnd::Create_Exclusion_List(const QString &number)
 {
     const QString n = Trim_Str(number);

@@ -72,6 +72,10 @@ public:
 
     // --- recipient list and exclusion rows -----------------------------------
     void Create_Num_Msg_List(const QString &number, const QString &message_val) override;
+    // Many rows of an import at once, each added at the top as
+    // Create_Num_Msg_List adds one; the table and count label are refreshed
+    // once for all of them.
+    void Create_Num_Msg_Rows(QList<RecipientRow> rows);
     void Create_Exclusion_List(const QString &number);
     void Fill_Exclusion_Num_List();
     void Update_List_Count();

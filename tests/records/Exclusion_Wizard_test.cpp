@@ -4,6 +4,7 @@
 // hostile name files, failed writes, the numbers screen and its editor.
 #include "platform/Clock.h"
 #include "records/Exclusion_Wizard.h"
+#include "sheet_import/Import_Excel.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Intake_Loader.h"
@@ -731,13 +732,23 @@ TEST_F(ExclusionWizardTest, NumbersScreenImportsFiles)
         EXPECT_TRUE(w.m_loadfile_edit->text().isEmpty());
         EXPECT_EQ(ui.panelTypes().value(0), "txt,TXT,rtf,RTF,csv,CSV,xlsx,XLSX");
 
-        // A workbook goes to the sheet import dialog with the "EX" target.
+        // A workbook goes to the sheet import dialog with the "EX" target;
+        // cancelled there, it changes nothing and says nothing.
         ui.clear();
         w.m_loadfile_edit->setText(tmp.writeFile("in/g.xlsx", "PK"));
-        click(w, "m_load_btn");
-        ASSERT_EQ(ui.informations().size(), 2);
-        EXPECT_TRUE(ui.informations()[0].contains("not available"));
-        EXPECT_EQ(ui.informations()[1], kImportedNothing);
+        QString mode;
+        {
+            ScriptedModal sheet("Import_Excel", [&](QDialog &d) {
+                auto &dlg = static_cast<Import_Excel &>(d);
+                mode = dlg.Load_Mode_str;
+                ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !dlg.Busy(); }));
+                EXPECT_TRUE(pressButton(d, "Cancel"));
+            });
+            click(w, "m_load_btn");
+            EXPECT_EQ(sheet.runs(), 1);
+        }
+        EXPECT_EQ(mode, "EX");
+        EXPECT_TRUE(ui.informations().isEmpty());
 
         // What the sheet import hands over passes the same rule and set.
         EXPECT_TRUE(w.chk_and_insert_validation("{+1 (202) 555-0100}"));

@@ -5,10 +5,10 @@
 #include "records/Record_Loader.h"
 #include "records/Templates.h"
 #include "records/UpdateTemp.h"
+#include "sheet_import/Import_Excel.h"
 #include "Records_Test_Support.h"
 #include "shell/Main_Windows_Fixture.h"
 #include "support/EventWait.h"
-#include "support/LogCapture.h"
 #include "support/ScriptedModal.h"
 
 #include <QFile>
@@ -259,11 +259,23 @@ TEST_F(TemplatesWindow, ImportsTextCsvAndRtfByTheRecipientReadersRules)
 
 TEST_F(TemplatesWindow, SpreadsheetImportGoesThroughTheSheetImportWithItsTarget)
 {
-    testsupport::LogCapture log;
     open(1, [&](Templates &w) {
-        ui.queueOpenPath(tmp.writeFile("in/book.XLSX", "PK"));
-        w.Import_Btn();
-        EXPECT_TRUE(log.contains("Spreadsheet import requested for mode TEMP"));
+        // Cancelled in the sheet import dialog: nothing changes, nothing is said.
+        QString mode;
+        {
+            ScriptedModal sheet("Import_Excel", [&](QDialog &d) {
+                auto &dlg = static_cast<Import_Excel &>(d);
+                mode = dlg.Load_Mode_str;
+                ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !dlg.Busy(); }));
+                EXPECT_TRUE(pressButton(d, "Cancel"));
+            });
+            ui.clear();
+            ui.queueOpenPath(tmp.writeFile("in/book.XLSX", "PK"));
+            w.Import_Btn();
+            EXPECT_EQ(sheet.runs(), 1);
+        }
+        EXPECT_EQ(mode, "TEMP");
+        EXPECT_TRUE(ui.informations().isEmpty());
         // What the sheet import hands over: the same rules as a file import.
         EXPECT_TRUE(w.Add_Imported_Template("  From a cell "));
         EXPECT_FALSE(w.Add_Imported_Template("From a cell"));

@@ -1,5 +1,4 @@
 #include "android/Connection_Info.h"
-#include "sheet_import/Import_Excel.h"
 #include "shell/Globals.h"
 #include "shell/Help_Support.h"
 #include "shell/Ombrix_Links.h"
@@ -105,7 +104,7 @@ TEST(HelpAndLinks, CopyAndContactBox)
     EXPECT_EQ(ui.opened()[1], QString::fromLatin1(Ombrix_Links::Maker_Site));
 }
 
-TEST(StandIns, ConnectionStepsCodesAndSheetImport)
+TEST(StandIns, ConnectionStepsCodes)
 {
     Connection_Info &dlg = *Connection_Info::defaultInstance();
     struct Case {
@@ -125,9 +124,4 @@ TEST(StandIns, ConnectionStepsCodesAndSheetImport)
         EXPECT_TRUE(pictureHidden);
         EXPECT_FALSE(dlg.isVisible());
     }
-
-    ScriptedUi ui;
-    EXPECT_EQ(Import_Excel::defaultInstance()->Open_excel_Wnd("/tmp/x.xlsx", "GSM"), 1);
-    ASSERT_EQ(ui.informations().size(), 1);
-    EXPECT_TRUE(ui.informations()[0].contains("not available"));
 }

@@ -195,19 +195,6 @@ TEST_F(IntakeWindows, LoadQuestionAnswersAndClearFirstOnlyOnceRead)
     EXPECT_TRUE(ui.panelTypes().isEmpty());
 }
 
-TEST_F(IntakeWindows, SpreadsheetGoesToTheSheetImportAndKeepsTheList)
-{
-    addRows(*android, {"1"});
-    gsm_and_none = 2;
-    ScriptedModal s("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
-    ui.queueOpenPath(tmp.writeFile("book.XLSX", "PK"));
-    android->Load_Number();
-    EXPECT_EQ(Intake_Loads_Running(), 0);
-    ASSERT_EQ(ui.informations().size(), 1);
-    EXPECT_TRUE(ui.informations()[0].contains("spreadsheet"));
-    EXPECT_EQ(numbers(*android), QStringList{"1"});
-}
-
 TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
 {
     int openBoxRuns = 0;

@@ -1,0 +1,133 @@
+#pragma once
+// What the workbook reader's parts share: the streaming parse of a part
+// through libxml2's SAX2 interface, and the small readers of attribute and
+// cell texts. Internal to the spreadsheet code.
+#include <QString>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include <QFile>
+
+namespace xlsxxml {
+
+inline constexpr int kMaxColumns = 16384; // A to XFD
+
+// The integer value of a text: optional leading blanks and a sign, then the
+// digits up to the first other character; clamped to the 32-bit range.
+int intValue(const char *p, size_t n);
+int intValue(const std::string &s);
+int intValue(const QString &s);
+
+// "_xHHHH_" escapes of characters XML cannot hold, read back.
+QString decodeEscapes(const QString &s);
+// UTF-8 text of a part as a string, escapes decoded.
+QString textOf(const std::string &utf8);
+
+// The 0-based column of a cell reference's letters (A..XFD, any case); *ok
+// false for anything else.
+int columnFromRef(const char *ref, size_t n, bool *ok);
+
+// Streams one part through libxml2's SAX2 interface: no DTD, no entities but
+// the predefined ones, no network. `Handler` gets start/end/characters.
+template <typename Handler>
+bool streamPart(const QString &path, Handler &h, QString *error)
+{
+    struct Ctx {
+        Handler *h = nullptr;
+        xmlParserCtxtPtr ctxt = nullptr;
+        QString failure;
+        bool stoppedByUs = false;
+    } ctx;
+    ctx.h = &h;
+
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **,
+                            int nAttrs, int, const xmlChar **attrs) {
+        auto *c = static_cast<Ctx *>(p);
+        if (!c->h->start(reinterpret_cast<const char *>(local), nAttrs, reinterpret_cast<const char **>(attrs))) {
+            c->stoppedByUs = true;
+            xmlStopParser(c->ctxt);
+        }
+    };
+    sax.endElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *) {
+        auto *c = static_cast<Ctx *>(p);
+        if (!c->h->end(reinterpret_cast<const char *>(local))) {
+            c->stoppedByUs = true;
+            xmlStopParser(c->ctxt);
+        }
+    };
+    sax.characters = [](void *p, const xmlChar *text, int len) {
+        static_cast<Ctx *>(p)->h->text(reinterpret_cast<const char *>(text), size_t(len));
+    };
+    sax.cdataBlock = sax.characters;
+    sax.internalSubset = [](void *p, const xmlChar *, const xmlChar *, const xmlChar *) {
+        auto *c = static_cast<Ctx *>(p);
+        c->failure = QStringLiteral("Document type declarations are not read");
+        xmlStopParser(c->ctxt);
+    };
+    sax.entityDecl = [](void *p, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *) {
+        auto *c = static_cast<Ctx *>(p);
+        c->failure = QStringLiteral("Entity declarations are not read");
+        xmlStopParser(c->ctxt);
+    };
+    sax.serror = [](void *p, xmlErrorPtr err) {
+        auto *c = static_cast<Ctx *>(p);
+        if (c->failure.isEmpty() && err && err->level >= XML_ERR_ERROR)
+            c->failure = QString::fromUtf8(err->message ? err->message : "XML error").trimmed();
+    };
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (path.isEmpty() || fd < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot open %1").arg(path);
+        return false;
+    }
+    // Pulls the part from the file as the parser needs it.
+    struct Source {
+        int fd;
+        bool failed = false;
+    } src{fd};
+    ctx.ctxt = xmlCreateIOParserCtxt(
+        &sax, &ctx,
+        [](void *p, char *buf, int len) -> int {
+            auto *s = static_cast<Source *>(p);
+            for (;;) {
+                const ssize_t n = ::read(s->fd, buf, size_t(len));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    s->failed = true;
+                return n < 0 ? -1 : int(n);
+            }
+        },
+        nullptr, &src, XML_CHAR_ENCODING_NONE);
+    if (!ctx.ctxt) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Cannot read %1").arg(path);
+        return false;
+    }
+    xmlCtxtUseOptions(ctx.ctxt, XML_PARSE_NONET);
+    const int rc = xmlParseDocument(ctx.ctxt);
+    bool ok = ctx.stoppedByUs || (rc == 0 && ctx.failure.isEmpty() && !src.failed);
+    if (src.failed && ctx.failure.isEmpty())
+        ctx.failure = QStringLiteral("Cannot read %1").arg(path);
+    if (ok && !ctx.stoppedByUs && !ctx.ctxt->wellFormed)
+        ok = false;
+    xmlFreeParserCtxt(ctx.ctxt);
+    ::close(fd);
+    if (!ok && error)
+        *error = (ctx.failure.isEmpty() ? QStringLiteral("Malformed XML") : ctx.failure) + QStringLiteral(" in ") + path;
+    return ok;
+}
+
+} // namespace xlsxxml

@@ -1,0 +1,140 @@
+#include "sheet_import/Sheet_Import_Targets.h"
+
+#include "records/Exclusion_Wizard.h"
+#include "records/Templates.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/OmbrixAppDelegate.h"
+#include "shell/Ombrix_Main_Wnd.h"
+#include "shell/Recipient_List.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <numeric>
+
+Main_List_Import::Main_List_Import(Ombrix_Main_Wnd *window)
+    : m_window(window), m_before(window->nsListDataObject()->count())
+{
+}
+
+void Main_List_Import::Take_Numbers(const QStringList &cells, const QString &message)
+{
+    QList<RecipientRow> rows;
+    for (const QString &cell : cells) {
+        QString number = m_window->Num_Able_To_insert(cell);
+        if (!number.isEmpty())
+            rows.append(RecipientRow{std::move(number), message});
+    }
+    m_window->Create_Num_Msg_Rows(std::move(rows));
+}
+
+void Main_List_Import::Take_Pairs(const QStringList &pairs)
+{
+    QList<RecipientRow> rows;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+        QString number = m_window->Num_Able_To_insert(pairs.at(i));
+        if (!number.isEmpty())
+            rows.append(RecipientRow{std::move(number), pairs.at(i + 1)});
+    }
+    m_window->Create_Num_Msg_Rows(std::move(rows));
+}
+
+void Main_List_Import::Undo()
+{
+    RecipientList *list = m_window->nsListDataObject();
+    const int added = list->count() - m_before;
+    if (added <= 0)
+        return;
+    // The newest rows are the top ones.
+    QList<int> top(added);
+    std::iota(top.begin(), top.end(), 0);
+    list->removeAt(std::move(top));
+    m_window->Reload_Table();
+    m_window->Update_List_Count();
+}
+
+namespace {
+
+class Main_Window_Target final : public Sheet_Import_Target {
+public:
+    explicit Main_Window_Target(Ombrix_Main_Wnd *w)
+        : m_import(w), m_message(w->_messageEdit->toPlainText()) // whole, as the composer holds it
+    {
+    }
+    void Take(const QStringList &cells) override { m_import.Take_Numbers(cells, m_message); }
+    void Finish(bool read) override
+    {
+        if (!read)
+            m_import.Undo();
+    }
+
+private:
+    Main_List_Import m_import;
+    QString m_message;
+};
+
+class Exclusion_Target final : public Sheet_Import_Target {
+public:
+    explicit Exclusion_Target(Exclusion_Wizard *w)
+        : m_wizard(w), m_before(w->m_ex_num_list_Data->count()), m_backFlag(w->back_flag)
+    {
+    }
+    void Take(const QStringList &cells) override
+    {
+        if (m_wizard)
+            m_wizard->Add_Imported_Numbers(cells);
+    }
+    void Finish(bool read) override
+    {
+        if (read || !m_wizard)
+            return;
+        ExclusionList *list = m_wizard->m_ex_num_list_Data;
+        const int added = list->count() - m_before;
+        if (added > 0) {
+            QList<int> rows(added);
+            std::iota(rows.begin(), rows.end(), m_before);
+            list->removeAt(std::move(rows));
+        }
+        m_wizard->back_flag = m_backFlag;
+        m_wizard->Update_Exclusion_Num_Count();
+    }
+
+private:
+    QPointer<Exclusion_Wizard> m_wizard;
+    int m_before;
+    bool m_backFlag;
+};
+
+// Templates come in when the read has succeeded: a template added marks the
+// window's file for rewriting, which taking it out again would not undo.
+class Templates_Target final : public Sheet_Import_Target {
+public:
+    explicit Templates_Target(Templates *w) : m_window(w) {}
+    void Take(const QStringList &cells) override { m_cells += cells; }
+    void Finish(bool read) override
+    {
+        if (read && m_window)
+            for (const QString &cell : std::as_const(m_cells))
+                m_window->Add_Imported_Template(cell);
+        m_cells.clear();
+    }
+
+private:
+    QPointer<Templates> m_window;
+    QStringList m_cells;
+};
+
+} // namespace
+
+std::unique_ptr<Sheet_Import_Target> Sheet_Import_Target::For_Mode(const QString &mode)
+{
+    if (mode == QLatin1String("AND"))
+        return Main_App_wnd ? std::make_unique<Main_Window_Target>(Main_App_wnd) : nullptr;
+    if (mode == QLatin1String("GSM"))
+        return GSM_App_wnd ? std::make_unique<Main_Window_Target>(GSM_App_wnd) : nullptr;
+    if (mode == QLatin1String("EX"))
+        return Exclusion_wnd ? std::make_unique<Exclusion_Target>(Exclusion_wnd) : nullptr;
+    if (mode == QLatin1String("TEMP"))
+        return Template_Window ? std::make_unique<Templates_Target>(Template_Window) : nullptr;
+    return nullptr;
+}

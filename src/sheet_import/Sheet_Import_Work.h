@@ -1,0 +1,68 @@
+#pragma once
+// What the sheet import dialog and the spreadsheet message wizard do with a
+// workbook, off the main thread: load it (unpack, shared strings, formats,
+// sheet names), read a sheet's header row and column count, and read its
+// rows for an import, keeping only the columns the import uses.
+//
+// Each step runs on a worker thread of the program's file loaders under the
+// dialog's please-wait sheet; its result, and an import's values in batches,
+// come back on the main thread, so the window paints and its busy bar moves
+// while a sheet of a million rows is read. The worker writes no global:
+// Excel_Sheet_Columns and the loaded workbook change on the main thread when
+// a step ends. Exit raises the step's stop flag; the reads end at their next
+// row. One step runs at a time.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "EXCEL_XLSX/Sheet_Read.h"
+
+class PleaseWait_Modeless;
+
+class Sheet_Import_Work {
+public:
+    explicit Sheet_Import_Work(PleaseWait_Modeless *sheet);
+    ~Sheet_Import_Work();
+    Sheet_Import_Work(const Sheet_Import_Work &) = delete;
+    Sheet_Import_Work &operator=(const Sheet_Import_Work &) = delete;
+
+    // True while a step runs.
+    bool Busy() const { return m_busy; }
+
+    // Unpacks the workbook and makes it the loaded one (Excel_Sheet_Columns
+    // 1); done gets its sheet names, none when the file holds no sheet.
+    void Load(const QString &path, std::function<void(const QStringList &names)> done);
+
+    // The header row of sheet k (1-based) of the loaded workbook. When the
+    // read tells the sheet's column count, Excel_Sheet_Columns takes it
+    // before done runs. A failure is logged; done gets what was read.
+    void Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header)> done);
+
+    // Worker thread: turns one row (its cells of the used columns, and its
+    // index from 0) into the values the import takes, handed to give() in
+    // order; give() answers false once the read must stop.
+    using Row_Shape = std::function<void(const SheetRowCells &cells, qsizetype row,
+                                         const std::function<bool(QString &&)> &give)>;
+    // Reads at most maxRows rows (-1: all) of sheet k, only its `columns`;
+    // the values come to `batch` in order, then `done` gets the outcome (a
+    // failure is logged).
+    void Read_Rows(int sheetNumber, const QList<int> &columns, qsizetype maxRows, Row_Shape shape,
+                   std::function<void(const QStringList &values)> batch, std::function<void(Sheet_Read)> done);
+
+    // The running step's stop flag is raised and its later results dropped
+    // (the dialog closes or the application exits).
+    void Abandon();
+
+private:
+    struct Step;
+    std::shared_ptr<Step> Begin();
+    void End(const std::shared_ptr<Step> &step);
+
+    PleaseWait_Modeless *m_sheet;
+    std::shared_ptr<Step> m_step;
+    bool m_busy = false;
+    int m_exitWork = 0;
+};
