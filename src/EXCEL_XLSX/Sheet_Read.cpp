@@ -6,6 +6,11 @@
 
 #include <QHash>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -72,31 +77,137 @@ QString Date_Pattern_Of(int numFmtId, const QList<QPair<QString, QString>> &form
 
 namespace {
 
+// A cell as the parse finds it, before any text is made of it: the text
+// (shared strings, dates, numbers) is made apart from the parse, so the two
+// can run on two threads.
+struct Raw_Cell {
+    enum Kind : char {
+        Shared,  // index: the shared-string index, -1 without a value
+        Boolean, // bytes: the value
+        Inline,  // bytes: the inline string's text
+        Text,    // bytes: a formula's string result (t="str")
+        Number,  // bytes: the value; index: the style index, -1 without one
+        Other,   // bytes: the value as written (errors and other types)
+    };
+    int column = 0;
+    Kind kind = Other;
+    int index = -1;
+    quint32 from = 0;
+    quint32 length = 0;
+};
+
+// Rows of raw cells, their bytes in one buffer.
+struct Raw_Rows {
+    std::vector<Raw_Cell> cells;
+    std::vector<quint32> rowEnds; // one past each row's last cell
+    std::string bytes;
+    void clear()
+    {
+        cells.clear();
+        rowEnds.clear();
+        bytes.clear();
+    }
+    size_t rows() const { return rowEnds.size(); }
+};
+
+// Makes the text of raw cells: shared strings resolved, booleans, dates of
+// date-formatted numbers (rows only) and the General format of the others.
+class Cell_Text {
+public:
+    Cell_Text(const Sheet_Source &source, bool rows) : m_source(source), m_rows(rows)
+    {
+        m_renderer.setDate1904(source.date1904);
+    }
+
+    QString of(const Raw_Cell &c, const char *bytes)
+    {
+        const char *p = bytes + c.from;
+        switch (c.kind) {
+        case Raw_Cell::Shared:
+            return c.index >= 0 && c.index < m_source.sharedStrings.size() ? m_source.sharedStrings.at(c.index) : QString();
+        case Raw_Cell::Boolean:
+            if (!m_rows)
+                return QString::fromUtf8(p, qsizetype(c.length));
+            return c.length == 0 ? QString()
+                                 : intValue(p, c.length) == 1 ? QStringLiteral("true") : QStringLiteral("false");
+        case Raw_Cell::Inline:
+        case Raw_Cell::Text:
+            return textOf(std::string(p, c.length));
+        case Raw_Cell::Other:
+            return QString::fromUtf8(p, qsizetype(c.length));
+        case Raw_Cell::Number:
+            break;
+        }
+        QString value = QString::fromUtf8(p, qsizetype(c.length));
+        if (value.isEmpty())
+            return value;
+        if (m_rows && c.index >= 0) {
+            const int fmtId = intValue(m_source.styles.at(c.index));
+            if (fmtId != 0) {
+                const QString pattern = patternFor(fmtId);
+                if (!pattern.isEmpty()) {
+                    const QString rendered = m_renderer.toText(value, pattern);
+                    return rendered.isEmpty() ? value : rendered;
+                }
+            }
+        }
+        return General_Number_Text(value);
+    }
+
+    // The row's cells with text, in column order, empty ones left out.
+    void row(const Raw_Rows &raw, size_t r, SheetRowCells &out)
+    {
+        out.clear();
+        const size_t from = r == 0 ? 0 : raw.rowEnds[r - 1];
+        for (size_t i = from; i < raw.rowEnds[r]; ++i) {
+            QString text = of(raw.cells[i], raw.bytes.data());
+            if (!text.isEmpty())
+                out.append(SheetCell{raw.cells[i].column, std::move(text)});
+        }
+    }
+
+private:
+    QString patternFor(int id)
+    {
+        auto it = m_patterns.find(id);
+        if (it == m_patterns.end())
+            it = m_patterns.insert(id, Date_Pattern_Of(id, m_source.formatCodes));
+        return it.value();
+    }
+
+    const Sheet_Source &m_source;
+    bool m_rows;
+    xlsxdates::Renderer m_renderer;
+    QHash<int, QString> m_patterns;
+};
+
 // Walks a sheet part: the first dimension, then the rows of the first
 // sheetData, cell by cell, without building a document tree. A row holds
-// only its non-empty cells, so a sheet's width costs nothing per row.
+// only its non-empty cells, so a sheet's width costs nothing per row. The
+// walk makes raw cells only; their text is made by Cell_Text.
 struct SheetHandler {
     enum Mode { Header, Rows };
     Mode mode = Rows;
-    const Sheet_Source *source = nullptr;
+    qsizetype sharedStrings = 0; // how many the workbook has
+    qsizetype styles = 0;        // cell formats the workbook has
     const std::atomic<int> *stop = nullptr;
-    // Rows mode: every row as it ends; false stops the read.
-    std::function<bool(const SheetRowCells &)> onRow;
     // Rows mode: the columns wanted (empty: all) and the rows to read (-1: all).
     std::vector<char> wanted;
     qsizetype maxRows = -1;
-    // The dates of the rows: one renderer and pattern cache per read.
-    xlsxdates::Renderer renderer;
-    QHash<int, QString> patterns;
+    // Rows mode: takes `raw` when it holds enough rows (and at the end);
+    // false stops the read.
+    std::function<bool(Raw_Rows &raw)> flush;
+    size_t flushRows = 4096;
+    size_t flushCells = 65536;
 
     // results
     int dimensionColumns = -1; // -1: no dimension seen
     int columns = 0;           // 1 + the last column of any cell present
     int rowCount = 0;          // rows ended
-    SheetRowCells header;      // Header mode: the first row
+    Raw_Rows raw;              // rows not yet flushed (Header mode: the first row)
     QString failure;           // a range failure
     bool done = false;         // the read ended where it meant to
-    bool stopped = false;      // the stop flag or the row callback ended it
+    bool stopped = false;      // the stop flag or the consumer ended it
 
     // walk state
     int depth = 0;
@@ -105,7 +216,7 @@ struct SheetHandler {
     bool inSheetData = false;
     bool inRow = false;
     bool countOnly = false; // Header mode past the first row: columns only
-    SheetRowCells cells;
+    size_t rowStart = 0;    // the row's first cell in raw.cells
     bool ordered = true;
     int prevCol = -1;
     // cell state
@@ -171,7 +282,7 @@ struct SheetHandler {
         if (depth == 3 && std::strcmp(local, "row") == 0) {
             inRow = true;
             prevCol = -1;
-            cells.clear();
+            rowStart = raw.cells.size();
             ordered = true;
             return true;
         }
@@ -206,7 +317,7 @@ struct SheetHandler {
                     failure = QStringLiteral("Cell beyond column XFD");
                     return false;
                 }
-                if (!countOnly)
+                if (!countOnly && mode == Header)
                     ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rowCount + 1)).toStdString();
             }
             prevCol = col;
@@ -229,6 +340,20 @@ struct SheetHandler {
         return true;
     }
 
+    void addCell(Raw_Cell::Kind kind, int index, const std::string &bytes)
+    {
+        Raw_Cell c;
+        c.column = col;
+        c.kind = kind;
+        c.index = index;
+        c.from = quint32(raw.bytes.size());
+        c.length = quint32(bytes.size());
+        raw.bytes += bytes;
+        if (raw.cells.size() > rowStart && raw.cells.back().column >= col)
+            ordered = false;
+        raw.cells.push_back(c);
+    }
+
     bool endCell()
     {
         if (col < 0)
@@ -236,73 +361,48 @@ struct SheetHandler {
         columns = qMax(columns, col + 1);
         if (countOnly || skipCell)
             return true;
-        const QStringList &sst = source->sharedStrings;
-        const QStringList &styles = source->styles;
-        QString value;
+        static const std::string none;
         if (type == "s") {
-            if (hasV && !v.empty()) {
-                const int i = intValue(v);
-                if (i < 0) {
-                    failure = QStringLiteral("Shared string index %1 out of range").arg(i);
-                    return false;
-                }
-                if (i < sst.size())
-                    value = sst.at(i);
-                // The cell's text stays out of the log: a first row may hold
-                // a number and a message rather than titles.
-                if (mode == Header)
-                    Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2")
-                                           .arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())))
-                                           .arg(i));
+            if (!hasV || v.empty())
+                return true;
+            const int i = intValue(v);
+            if (i < 0) {
+                failure = QStringLiteral("Shared string index %1 out of range").arg(i);
+                return false;
             }
+            // The cell's text stays out of the log: a first row may hold
+            // a number and a message rather than titles.
+            if (mode == Header)
+                Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2")
+                                       .arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())))
+                                       .arg(i));
+            if (i < sharedStrings)
+                addCell(Raw_Cell::Shared, i, none);
         } else if (type == "inlineStr" || (hasInline && !hasV)) {
-            value = textOf(inlineText);
-        } else if (type == "b" && mode == Rows) {
+            if (!inlineText.empty())
+                addCell(Raw_Cell::Inline, -1, inlineText);
+        } else if (type == "b") {
             if (hasV && !v.empty())
-                value = intValue(v) == 1 ? QStringLiteral("true") : QStringLiteral("false");
+                addCell(Raw_Cell::Boolean, -1, v);
         } else if (type == "str") {
-            value = textOf(v);
-        } else {
-            value = QString::fromUtf8(v.data(), qsizetype(v.size()));
-            const bool number = !value.isEmpty() && (type.empty() || type == "n");
-            bool date = false;
-            if (mode == Rows && number) {
-                int fmtId = 0;
-                if (!styles.isEmpty()) {
-                    const int s = styleAttr.empty() ? 0 : intValue(styleAttr);
-                    if (s < 0 || s >= styles.size()) {
+            if (!v.empty())
+                addCell(Raw_Cell::Text, -1, v);
+        } else if (!v.empty()) {
+            if (type.empty() || type == "n") {
+                int s = -1;
+                if (styles > 0 && mode == Rows) {
+                    s = styleAttr.empty() ? 0 : intValue(styleAttr);
+                    if (s < 0 || s >= styles) {
                         failure = QStringLiteral("Style index %1 out of range").arg(s);
                         return false;
                     }
-                    fmtId = intValue(styles.at(s));
                 }
-                if (fmtId != 0) {
-                    const QString pattern = patternFor(fmtId);
-                    if (!pattern.isEmpty()) {
-                        date = true;
-                        const QString rendered = renderer.toText(value, pattern);
-                        if (!rendered.isEmpty())
-                            value = rendered;
-                    }
-                }
+                addCell(Raw_Cell::Number, s, v);
+            } else {
+                addCell(Raw_Cell::Other, -1, v);
             }
-            if (number && !date)
-                value = General_Number_Text(value);
-        }
-        if (!value.isEmpty()) {
-            if (!cells.isEmpty() && cells.last().column >= col)
-                ordered = false;
-            cells.append(SheetCell{col, value});
         }
         return true;
-    }
-
-    QString patternFor(int id)
-    {
-        auto it = patterns.find(id);
-        if (it == patterns.end())
-            it = patterns.insert(id, Date_Pattern_Of(id, source->formatCodes));
-        return it.value();
     }
 
     bool endRow()
@@ -316,27 +416,29 @@ struct SheetHandler {
             return true;
         if (!ordered) {
             // Cells out of order: column order, the last of a column winning.
-            std::stable_sort(cells.begin(), cells.end(),
-                             [](const SheetCell &a, const SheetCell &b) { return a.column < b.column; });
-            SheetRowCells unique;
-            for (const SheetCell &c : cells) {
-                if (!unique.isEmpty() && unique.last().column == c.column)
-                    unique.last() = c;
+            auto first = raw.cells.begin() + std::ptrdiff_t(rowStart);
+            std::stable_sort(first, raw.cells.end(),
+                             [](const Raw_Cell &a, const Raw_Cell &b) { return a.column < b.column; });
+            auto out = first;
+            for (auto it = first; it != raw.cells.end(); ++it) {
+                if (out != first && (out - 1)->column == it->column)
+                    *(out - 1) = *it;
                 else
-                    unique.append(c);
+                    *out++ = *it;
             }
-            cells.swap(unique);
+            raw.cells.erase(out, raw.cells.end());
         }
+        raw.rowEnds.push_back(quint32(raw.cells.size()));
         if (mode == Header) {
-            header = cells;
             countOnly = true; // the rest of the sheet only for its width
             return true;
         }
-        if (!onRow(cells)) {
+        const bool last = maxRows >= 0 && rowCount >= maxRows;
+        if ((raw.rows() >= flushRows || raw.cells.size() >= flushCells || last) && !flush(raw)) {
             stopped = true;
             return false;
         }
-        if (maxRows >= 0 && rowCount >= maxRows) {
+        if (last) {
             done = true;
             return false;
         }
@@ -397,6 +499,67 @@ Sheet_Read outcome(const SheetHandler &h, bool parsed, const QString &parseError
     return Sheet_Read::Read;
 }
 
+// The parse's pieces of rows on their way to the thread that makes their
+// text: a few at a time, so neither side runs far ahead of the other.
+class Raw_Queue {
+public:
+    // Parse side: false when the other side has stopped taking.
+    bool put(Raw_Rows &rows)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_room.wait(lock, [this] { return m_full.size() < kPieces || m_closed; });
+        if (m_closed)
+            return false;
+        m_full.push_back(std::move(rows));
+        rows = Raw_Rows();
+        if (!m_spare.empty()) {
+            rows = std::move(m_spare.back()); // a used piece keeps its room
+            m_spare.pop_back();
+        }
+        m_ready.notify_one();
+        return true;
+    }
+    void finish()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_ready.notify_one();
+    }
+    // Text side: false once the parse has finished and nothing is left.
+    bool take(Raw_Rows &rows)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_full.empty() || m_finished; });
+        if (m_full.empty())
+            return false;
+        if (rows.cells.capacity() > 0) {
+            rows.clear();
+            m_spare.push_back(std::move(rows));
+        }
+        rows = std::move(m_full.front());
+        m_full.pop_front();
+        m_room.notify_one();
+        return true;
+    }
+    // Text side: no more pieces are taken.
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = true;
+        m_full.clear();
+        m_room.notify_one();
+    }
+
+private:
+    static constexpr size_t kPieces = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_room, m_ready;
+    std::deque<Raw_Rows> m_full;
+    std::vector<Raw_Rows> m_spare;
+    bool m_finished = false;
+    bool m_closed = false;
+};
+
 } // namespace
 
 Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> &stop, Sheet_Header &header,
@@ -405,7 +568,8 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
     header = Sheet_Header();
     SheetHandler h;
     h.mode = SheetHandler::Header;
-    h.source = &source;
+    h.sharedStrings = source.sharedStrings.size();
+    h.styles = source.styles.size();
     h.stop = &stop;
     QString parseError;
     const bool parsed = xlsxxml::streamPart(source.location, h, &parseError);
@@ -424,7 +588,10 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
         titles.reserve(header.columns);
         for (int k = 0; k < header.columns; ++k)
             titles << QStringLiteral("Untitled Column %1").arg(k + 1);
-        for (const SheetCell &c : h.header)
+        SheetRowCells first;
+        if (h.raw.rows() > 0)
+            Cell_Text(source, false).row(h.raw, 0, first);
+        for (const SheetCell &c : first)
             if (c.column < titles.size())
                 titles[c.column] = c.text;
         header.titles << titles;
@@ -436,23 +603,61 @@ Sheet_Read Read_Sheet_Rows(const Sheet_Source &source, const QList<int> &columns
                            const std::atomic<int> &stop, const std::function<bool(const SheetRowCells &)> &row,
                            int *columnsSeen, QString *error)
 {
+    if (maxRows == 0) {
+        if (columnsSeen)
+            *columnsSeen = 0;
+        return Sheet_Read::Read;
+    }
+    // The parse runs on a thread of its own; this one makes the cells' text
+    // and hands the rows out. Making the text touches the shared strings all
+    // over memory, so the two together take little more than the parse.
+    Raw_Queue queue;
     SheetHandler h;
     h.mode = SheetHandler::Rows;
-    h.source = &source;
+    h.sharedStrings = source.sharedStrings.size();
+    h.styles = source.styles.size();
     h.stop = &stop;
-    h.onRow = row;
     h.maxRows = maxRows;
-    h.renderer.setDate1904(source.date1904);
+    h.flush = [&queue](Raw_Rows &raw) { return queue.put(raw); };
     if (!columns.isEmpty()) {
         h.wanted.assign(size_t(kMaxColumns), 0);
         for (int c : columns)
             if (c >= 0 && c < kMaxColumns)
                 h.wanted[size_t(c)] = 1;
     }
-    if (maxRows == 0)
-        return Sheet_Read::Read;
     QString parseError;
-    const bool parsed = xlsxxml::streamPart(source.location, h, &parseError);
+    bool parsed = false;
+    std::thread parser([&] {
+        parsed = xlsxxml::streamPart(source.location, h, &parseError);
+        // The rows before the end (or the fault) go out too.
+        if (h.raw.rows() > 0 && !h.stopped)
+            queue.put(h.raw);
+        queue.finish();
+    });
+    bool taking = true;
+    try {
+        Cell_Text text(source, true);
+        Raw_Rows piece;
+        SheetRowCells cells;
+        while (taking && queue.take(piece)) {
+            for (size_t r = 0; r < piece.rows(); ++r) {
+                text.row(piece, r, cells);
+                if (stop.load() || !row(cells)) {
+                    taking = false;
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        queue.close();
+        parser.join();
+        throw;
+    }
+    if (!taking)
+        queue.close();
+    parser.join();
+    if (!taking)
+        h.stopped = true;
     if (columnsSeen)
         *columnsSeen = h.columns;
     return outcome(h, parsed, parseError, error);

@@ -760,17 +760,18 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
         m_import = std::make_unique<Main_List_Import>(w);
         m_importing = true;
         auto rows = std::make_shared<std::atomic<qsizetype>>(0);
+        // Numbers are cleaned and tested on the reading thread.
+        std::shared_ptr<Admission_Counts> counts = m_import->Counts();
         Sheet_Import_Work::Row_Shape shape;
         QList<int> columns;
         if (EXEL_OR_DYN_SMS == 0) {
             const int numberColumn = number_col, messageColumn = msg_col;
             columns = {numberColumn, messageColumn};
-            shape = [numberColumn, messageColumn, rows](const SheetRowCells &cells, qsizetype row,
-                                                        const std::function<bool(QString &&)> &give) {
+            shape = [numberColumn, messageColumn, rows, counts](const SheetRowCells &cells, qsizetype row,
+                                                                const std::function<bool(QString &&)> &give) {
                 *rows = row + 1;
-                if (cells.isEmpty())
-                    return;
-                if (give(cellAt(cells, numberColumn)))
+                QString number = Admit_Sheet_Number(cellAt(cells, numberColumn), *counts);
+                if (!number.isEmpty() && give(std::move(number)))
                     give(Cap_Str_To_Length(cellAt(cells, messageColumn), kMessageCap));
             };
         } else {
@@ -778,12 +779,12 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
             auto templ = std::make_shared<const Column_Tag_Template>(_messageEdit->toPlainText(), int(Excel_Sheet_Columns));
             const QList<int> numberColumns = ListData->tickedRows();
             columns = numberColumns + templ->Columns();
-            shape = [numberColumns, templ, rows](const SheetRowCells &cells, qsizetype row,
-                                                 const std::function<bool(QString &&)> &give) {
+            shape = [numberColumns, templ, rows, counts](const SheetRowCells &cells, qsizetype row,
+                                                         const std::function<bool(QString &&)> &give) {
                 *rows = row + 1;
                 QStringList numbers;
                 for (int c : numberColumns) {
-                    QString n = cellAt(cells, c);
+                    QString n = Admit_Sheet_Number(cellAt(cells, c), *counts);
                     if (!n.isEmpty())
                         numbers.append(std::move(n));
                 }
@@ -816,8 +817,8 @@ void Excel_Dynamic_Msg::Import_Ended(Sheet_Read result, qsizetype rows)
     try {
         const bool read = result == Sheet_Read::Read;
         Ombrix_Main_Wnd *w = m_import ? m_import->Window() : nullptr;
-        if (!read && m_import)
-            m_import->Undo();
+        if (m_import)
+            m_import->Finish(read);
         m_import.reset();
         m_importing = false;
         if (w) {

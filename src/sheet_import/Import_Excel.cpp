@@ -274,15 +274,19 @@ void Import_Excel::Insert_file_Func(const QString &path)
         m_importing = true;
         const bool skipTitles = contains_header->isChecked();
         auto rows = std::make_shared<std::atomic<qsizetype>>(0);
+        // A main list's numbers are cleaned and tested on the reading thread.
         m_work->Read_Rows(
             Excel_Sheet_Number, ListData->tickedRows(), -1,
-            [skipTitles, rows](const SheetRowCells &cells, qsizetype row, const std::function<bool(QString &&)> &give) {
+            [skipTitles, rows, counts = m_target->Counts()](const SheetRowCells &cells, qsizetype row,
+                                                            const std::function<bool(QString &&)> &give) {
                 *rows = row + 1;
                 if (skipTitles && row == 0)
                     return;
-                for (const SheetCell &c : cells)
-                    if (!give(QString(c.text)))
+                for (const SheetCell &c : cells) {
+                    QString value = counts ? Admit_Sheet_Number(c.text, *counts) : c.text;
+                    if (!value.isEmpty() && !give(std::move(value)))
                         return;
+                }
             },
             [this](const QStringList &cells) {
                 if (m_target)

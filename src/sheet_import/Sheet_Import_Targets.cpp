@@ -5,6 +5,8 @@
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Ombrix_Main_Wnd.h"
+#include "shell/Globals.h"
+#include "shell/Number_Admission.h"
 #include "shell/Recipient_List.h"
 
 #include <QPlainTextEdit>
@@ -12,38 +14,44 @@
 
 #include <numeric>
 
+QString Admit_Sheet_Number(const QString &cell, Admission_Counts &counts)
+{
+    QString number = Clean_Number_Candidate(cell, false);
+    if (number.isEmpty())
+        return number;
+    counts.readable.fetch_add(1, std::memory_order_relaxed);
+    if (!Is_Admissible_Number(number))
+        return QString();
+    counts.valid.fetch_add(1, std::memory_order_relaxed);
+    return number;
+}
+
 Main_List_Import::Main_List_Import(Ombrix_Main_Wnd *window)
     : m_window(window), m_before(window->nsListDataObject()->count())
 {
 }
 
-void Main_List_Import::Take_Numbers(const QStringList &cells, const QString &message)
+void Main_List_Import::Take_Numbers(const QStringList &numbers, const QString &message)
 {
-    QList<RecipientRow> rows;
-    for (const QString &cell : cells) {
-        QString number = m_window->Num_Able_To_insert(cell);
-        if (!number.isEmpty())
-            rows.append(RecipientRow{std::move(number), message});
-    }
-    m_window->Create_Num_Msg_Rows(std::move(rows));
+    m_window->Insert_Admitted_Rows(numbers, message);
 }
 
 void Main_List_Import::Take_Pairs(const QStringList &pairs)
 {
     QList<RecipientRow> rows;
-    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-        QString number = m_window->Num_Able_To_insert(pairs.at(i));
-        if (!number.isEmpty())
-            rows.append(RecipientRow{std::move(number), pairs.at(i + 1)});
-    }
-    m_window->Create_Num_Msg_Rows(std::move(rows));
+    rows.reserve(pairs.size() / 2);
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        rows.append(RecipientRow{pairs.at(i), pairs.at(i + 1)});
+    m_window->Insert_Admitted_Rows(rows);
 }
 
-void Main_List_Import::Undo()
+void Main_List_Import::Finish(bool read)
 {
+    TOT_PROC += m_counts->readable.load();
+    TOT += m_counts->valid.load();
     RecipientList *list = m_window->nsListDataObject();
     const int added = list->count() - m_before;
-    if (added <= 0)
+    if (read || added <= 0)
         return;
     // The newest rows are the top ones.
     QList<int> top(added);
@@ -61,12 +69,9 @@ public:
         : m_import(w), m_message(w->_messageEdit->toPlainText()) // whole, as the composer holds it
     {
     }
-    void Take(const QStringList &cells) override { m_import.Take_Numbers(cells, m_message); }
-    void Finish(bool read) override
-    {
-        if (!read)
-            m_import.Undo();
-    }
+    std::shared_ptr<Admission_Counts> Counts() const override { return m_import.Counts(); }
+    void Take(const QStringList &numbers) override { m_import.Take_Numbers(numbers, m_message); }
+    void Finish(bool read) override { m_import.Finish(read); }
 
 private:
     Main_List_Import m_import;

@@ -6,28 +6,43 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class Ombrix_Main_Wnd;
 
-// A main window's recipient list.
+// What Num_Able_To_insert counts before its duplicate and exclusion tests,
+// gathered for one import on the thread that reads the sheet; TOT_PROC and
+// TOT take them when the import ends.
+struct Admission_Counts {
+    std::atomic<int> readable{0}; // cells that clean to some text
+    std::atomic<int> valid{0};    // of them, numbers by the validity rule
+};
+
+// Reading thread: a cell cleaned and tested as Num_Able_To_insert cleans and
+// tests it before its duplicate and exclusion tests; "" when it is no number.
+QString Admit_Sheet_Number(const QString &cell, Admission_Counts &counts);
+
+// A main window's recipient list. Its numbers come admitted by
+// Admit_Sheet_Number; the window adds them through the rest of its admission.
 class Main_List_Import {
 public:
     explicit Main_List_Import(Ombrix_Main_Wnd *window);
 
     Ombrix_Main_Wnd *Window() const { return m_window; }
-    // Each cell through the window's Num_Able_To_insert; the numbers it
-    // admits go to the top of the list with `message`.
-    void Take_Numbers(const QStringList &cells, const QString &message);
-    // Pairs of (number cell, message): each number through the admission,
-    // an admitted one to the top with its message.
+    const std::shared_ptr<Admission_Counts> &Counts() const { return m_counts; }
+    // The numbers at the top of the list, each with `message`.
+    void Take_Numbers(const QStringList &numbers, const QString &message);
+    // Pairs of (number, message).
     void Take_Pairs(const QStringList &pairs);
-    // Takes out every row this import added.
-    void Undo();
+    // The read has ended: the counts join TOT_PROC and TOT; when the read
+    // failed, every row this import added goes again.
+    void Finish(bool read);
 
 private:
     Ombrix_Main_Wnd *m_window;
     int m_before;
+    std::shared_ptr<Admission_Counts> m_counts = std::make_shared<Admission_Counts>();
 };
 
 // The sheet import dialog's target of a mode: "AND" and "GSM" the main
@@ -36,6 +51,9 @@ private:
 class Sheet_Import_Target {
 public:
     virtual ~Sheet_Import_Target() = default;
+    // Non-null when the cells are to come admitted by Admit_Sheet_Number
+    // with these counts (a main window's list); null: the cells as read.
+    virtual std::shared_ptr<Admission_Counts> Counts() const { return nullptr; }
     // Main thread: the next cells of the ticked columns, in sheet order.
     virtual void Take(const QStringList &cells) = 0;
     // The read has ended; when it failed, what the import added goes again.

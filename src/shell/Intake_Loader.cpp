@@ -110,29 +110,7 @@ void applyBatch(Load_Job &job, const QStringList &numbers)
         return;
     try {
         clearIfAsked(job, *w);
-        RecipientList *list = w->nsListDataObject();
-        const bool skip = Ombrix_Main_Wnd::Is_On(w->_Skip_Duplicate_Chk);
-        const bool exclude = Ombrix_Main_Wnd::Is_On(w->_Exclusion_Chk);
-        const int before = list->count();
-        int skipped = 0, excluded = 0;
-        for (const QString &n : numbers) {
-            if (skip && list->containsNumber(n)) {
-                ++skipped;
-                continue;
-            }
-            if (exclude && w->Check_Exclusion_Number(n)) {
-                ++excluded;
-                continue;
-            }
-            list->addAtTop(RecipientRow{n, job.message});
-        }
-        SKPD += skipped;
-        EXLD += excluded;
-        // As each added row does: the composer text the first rows took is remembered.
-        if (list->count() > before && w->prev_composer_msg().isEmpty() && !w->_messageEdit->document()->isEmpty())
-            w->setPrev_composer_msg(w->_messageEdit->toPlainText());
-        w->Reload_Table();
-        w->Update_List_Count();
+        w->Insert_Admitted_Rows(numbers, job.message);
     } catch (const std::exception &e) {
         logFailure("Load_Num_Func", e);
     }

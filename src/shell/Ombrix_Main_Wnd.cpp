@@ -424,22 +424,57 @@ void Ombrix_Main_Wnd::Create_Num_Msg_List(const QString &number, const QString &
     }
 }
 
-void Ombrix_Main_Wnd::Create_Num_Msg_Rows(QList<RecipientRow> rows)
+namespace {
+
+// The rows `count` numbers and their messages make (numberAt, messageAt).
+template <typename NumberAt, typename MessageAt>
+int insertAdmitted(Ombrix_Main_Wnd &w, qsizetype count, NumberAt numberAt, MessageAt messageAt)
 {
+    RecipientList *list = w.nsListDataObject();
+    const int before = list->count();
     try {
-        const int before = m_list->count();
-        for (RecipientRow &row : rows) {
-            row.Number = Trim_Str(row.Number);
-            if (!row.Number.isEmpty())
-                m_list->addAtTop(std::move(row));
+        const bool skip = Ombrix_Main_Wnd::Is_On(w._Skip_Duplicate_Chk);
+        const bool exclude = Ombrix_Main_Wnd::Is_On(w._Exclusion_Chk);
+        int skipped = 0, excluded = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString &n = numberAt(i);
+            if (skip && list->containsNumber(n)) {
+                ++skipped;
+                continue;
+            }
+            if (exclude && w.Check_Exclusion_Number(n)) {
+                ++excluded;
+                continue;
+            }
+            list->addAtTop(RecipientRow{n, messageAt(i)});
         }
-        if (m_list->count() > before && prev_composer_msg().isEmpty() && !_messageEdit->document()->isEmpty())
-            setPrev_composer_msg(_messageEdit->toPlainText());
-        Reload_Table();
-        Update_List_Count();
+        SKPD += skipped;
+        EXLD += excluded;
+        // As each added row does: the composer text the first rows took is remembered.
+        if (list->count() > before && w.prev_composer_msg().isEmpty() && !w._messageEdit->document()->isEmpty())
+            w.setPrev_composer_msg(w._messageEdit->toPlainText());
     } catch (const std::exception &e) {
         logFailure("Create_Num_Msg_List", e);
     }
+    w.Reload_Table();
+    w.Update_List_Count();
+    return list->count() - before;
+}
+
+} // namespace
+
+int Ombrix_Main_Wnd::Insert_Admitted_Rows(const QStringList &numbers, const QString &message)
+{
+    return insertAdmitted(
+        *this, numbers.size(), [&](qsizetype i) -> const QString & { return numbers.at(i); },
+        [&](qsizetype) -> const QString & { return message; });
+}
+
+int Ombrix_Main_Wnd::Insert_Admitted_Rows(const QList<RecipientRow> &rows)
+{
+    return insertAdmitted(
+        *this, rows.size(), [&](qsizetype i) -> const QString & { return rows.at(i).Number; },
+        [&](qsizetype i) -> const QString & { return rows.at(i).Message; });
 }
 
 void Ombrix_Main_Wnd::Create_Exclusion_List(const QString &number)

@@ -72,10 +72,14 @@ public:
 
     // --- recipient list and exclusion rows -----------------------------------
     void Create_Num_Msg_List(const QString &number, const QString &message_val) override;
-    // Many rows of an import at once, each added at the top as
-    // Create_Num_Msg_List adds one; the table and count label are refreshed
-    // once for all of them.
-    void Create_Num_Msg_Rows(QList<RecipientRow> rows);
+    // The rest of Num_Able_To_insert for a batch of a load or an import whose
+    // numbers were cleaned and passed the validity rule on the loader's
+    // thread: "skip duplicates" (each row tested against the rows before it,
+    // counted in SKPD) and the exclusion list (EXLD), then each number at the
+    // top with its message as Create_Num_Msg_List adds it. The table and count
+    // label are refreshed once. Returns how many rows were added.
+    int Insert_Admitted_Rows(const QStringList &numbers, const QString &message);
+    int Insert_Admitted_Rows(const QList<RecipientRow> &rows);
     void Create_Exclusion_List(const QString &number);
     void Fill_Exclusion_Num_List();
     void Update_List_Count();

@@ -1,0 +1,369 @@
+// The sheet import dialog from each of its openers: the two main windows'
+// Load Numbers ("GSM", "AND"), the exclusion wizard's numbers screen ("EX")
+// and the templates window's Import ("TEMP"); workbooks from openpyxl,
+// xlsxwriter, LibreOffice and by hand; cancelled and failing imports.
+#include "Sheet_Import_Support.h"
+
+#include "records/Exclusion_Wizard.h"
+#include "records/Record_Lists.h"
+#include "records/Templates.h"
+#include "shell/Number_File_Reader.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTableView>
+
+using testsupport::pressButton;
+using testsupport::ScriptedModal;
+using testsupport::serveEventsUntil;
+
+namespace {
+
+// Two sheets: numbers as floats and as text, an empty cell, a title of
+// blanks, a date, a word where a number should be.
+const QString kPeople = QStringLiteral(
+    "wb = openpyxl.Workbook()\n"
+    "ws = wb.active; ws.title = 'People'\n"
+    "ws.append(['Mobile', 'Name', '   ', 'Alt'])\n"
+    "ws.append([447911123456.0, 'Anna', datetime.date(2024, 5, 1), '+1 (555) 555-0100'])\n"
+    "ws.append(['07700 900123', None, None, None])\n"
+    "ws.append(['not a number', 'Carl', None, 7911000001])\n"
+    "ws2 = wb.create_sheet('Second')\n"
+    "ws2['A1'] = 'Only'\n"
+    "ws2['A2'] = '0044 20 7946 0958'\n"
+    "ws2['A3'] = '0044 (20) 7946-0958'\n"
+    "wb.save(sys.argv[1])\n");
+
+} // namespace
+
+TEST_F(SheetImportTest, ModemWindowImportsTheTickedColumnsRowByRowThroughItsAdmission)
+{
+    const QString book = python("people.xlsx", kPeople);
+    gsm()._messageEdit->setPlainText("Hi <b>");
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        EXPECT_EQ(d.Load_Mode_str, "GSM");
+        EXPECT_EQ(d.file_path->text(), book);
+        EXPECT_TRUE(d.contains_header->isChecked());
+        EXPECT_EQ(d.Sheet_ComboBox->count(), 2);
+        EXPECT_EQ(d.Sheet_ComboBox->currentText(), "People");
+        // Every column has its row, the title of blanks too; none is ticked.
+        EXPECT_EQ(titles(d.ListData), (QStringList{"Mobile", "Name", "", "Alt"}));
+        EXPECT_TRUE(d.ListData->tickedRows().isEmpty());
+        ui.clear();
+        pressButton(d, "OK");
+        EXPECT_EQ(ui.informations(), QStringList{"\nNo column is selected."});
+        EXPECT_TRUE(d.isVisible());
+        ui.clear();
+        tick(d.ListData, {0, 3});
+        importNow(d);
+    });
+    // Left ticked cell first, row by row; new rows on top. The float
+    // 447911123456.0 is the number a spreadsheet shows, not 4479111234560.
+    EXPECT_EQ(numbers(gsm()), (QStringList{"7911000001", "07700900123", "+15555550100", "447911123456"}));
+    EXPECT_EQ(messages(gsm()), QStringList(4, "Hi <b>"));
+    EXPECT_EQ(TOT_PROC, 5);
+    EXPECT_EQ(TOT, 4);
+    EXPECT_TRUE(ui.informations().isEmpty()) << "no summary when numbers came in";
+    EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 4");
+
+    // The second sheet without the header box: its title goes through the
+    // admission too (and is refused); "skip duplicates" applies.
+    gsm()._Skip_Duplicate_Chk->setChecked(true);
+    ScriptedModal appendToList("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        chooseSheet(d, 1);
+        EXPECT_EQ(Excel_Sheet_Number, 2);
+        EXPECT_EQ(titles(d.ListData), QStringList{"Only"});
+        d.contains_header->setChecked(false);
+        pressButton(d, "Select_ALL");
+        importNow(d);
+    });
+    // The same number twice in the sheet comes in once.
+    EXPECT_EQ(numbers(gsm()).mid(0, 2), (QStringList{"00442079460958", "7911000001"}));
+    EXPECT_EQ(TOT_PROC, 3);
+    EXPECT_EQ(TOT, 2);
+    EXPECT_EQ(SKPD, 1);
+    ui.clear();
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        chooseSheet(d, 1);
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    EXPECT_EQ(ui.informations(), QStringList{"\n" + Import_Summary_Text(2, 2, 2, 0)}) << "all skipped: the summary";
+    EXPECT_EQ(numbers(gsm()).size(), 5);
+}
+
+TEST_F(SheetImportTest, CancelAndNothingAdmittedLeaveTheListAsItWasAlsoAfterClearFirst)
+{
+    const QString book = python("people.xlsx", kPeople);
+    gsm_and_none = 2;
+    android().Create_Num_Msg_List("111", "old");
+    android().Create_Num_Msg_List("222", "old");
+    ScriptedModal clearFirst("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
+
+    // Cancel: code 0, nothing imported, the cleared rows back.
+    loadNumbers(android(), book, [&](Import_Excel &d) {
+        EXPECT_EQ(d.Load_Mode_str, "AND");
+        tick(d.ListData, {0});
+        pressButton(d, "Cancel");
+    });
+    EXPECT_EQ(numbers(android()), (QStringList{"222", "111"}));
+
+    // A sheet of one row with the header box ticked: nothing to import; the
+    // summary says so with no readable record, and the old rows come back.
+    const QString oneRow = python("one.xlsx", "wb = openpyxl.Workbook(); wb.active.append(['Mobile']); wb.save(sys.argv[1])\n");
+    ui.clear();
+    loadNumbers(android(), oneRow, [&](Import_Excel &d) {
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    EXPECT_EQ(ui.informations(), QStringList{"\n" + Import_Summary_Text(0, 0, 0, 0)});
+    EXPECT_EQ(numbers(android()), (QStringList{"222", "111"}));
+
+    // The dialog's own end codes.
+    Import_Excel &dlg = app->sheetImport;
+    {
+        ScriptedModal s("Import_Excel", [&](QDialog &) {
+            ASSERT_TRUE(serveEventsUntil([&] { return !dlg.Busy(); }));
+            pressButton(dlg, "Cancel");
+        });
+        EXPECT_EQ(dlg.Open_excel_Wnd(book, "GSM"), 0);
+    }
+    {
+        ScriptedModal s("Import_Excel", [&](QDialog &) {
+            ASSERT_TRUE(serveEventsUntil([&] { return !dlg.Busy(); }));
+            tick(dlg.ListData, {1});
+            importNow(dlg);
+        });
+        EXPECT_EQ(dlg.Open_excel_Wnd(book, "GSM"), 1) << "OK with ticks: 1, also when no cell was admitted";
+    }
+}
+
+TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
+{
+    // 60,000 good rows (more than one batch reaches the list before the
+    // fault), then a cell that cannot be placed; and a part that breaks off.
+    QByteArray rows = "<sheetData>";
+    for (int r = 1; r <= 60000; ++r)
+        rows += "<row><c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>+4479" + QByteArray::number(10000000 + r)
+              + "</t></is></c></row>";
+    const QString outOfRange = handMade("range.xlsx", rows + "<row><c r=\"A60001\" t=\"s\"><v>-1</v></c></row></sheetData>");
+    const QString malformed = handMade("broken.xlsx", rows + "<row><c r=\"A60001\"><v>1</v></row></sheetData>");
+    gsm().Create_Num_Msg_List("111", "old");
+    ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
+    for (const QString &book : {outOfRange, malformed}) {
+        ui.clear();
+        loadNumbers(gsm(), book, [&](Import_Excel &d) {
+            d.contains_header->setChecked(false);
+            tick(d.ListData, {0});
+            importNow(d);
+        });
+        EXPECT_EQ(numbers(gsm()), QStringList{"111"}) << book.toStdString();
+        EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 1");
+        EXPECT_EQ(ui.informations(), QStringList{"\n" + Load_Failure_Text()});
+    }
+
+    // The exclusion numbers and the templates: the opener's own text, and
+    // nothing added either.
+    gsm_and_none = 1;
+    ScriptedModal wizard("Exclusion_Wizard", [&](QDialog &d) {
+        auto &w = static_cast<Exclusion_Wizard &>(d);
+        pressButton(w, "m_addnew_btn");
+        w.m_ex_list_name_edit->setText("Mine");
+        pressButton(w, "m_next_btn");
+        w.chk_and_insert_validation("999");
+        ui.clear();
+        w.m_loadfile_edit->setText(malformed);
+        withDialog(
+            [&](Import_Excel &dlg) {
+                EXPECT_EQ(dlg.Load_Mode_str, "EX");
+                dlg.contains_header->setChecked(false);
+                tick(dlg.ListData, {0});
+                importNow(dlg);
+            },
+            [&] { pressButton(w, "m_load_btn"); });
+        EXPECT_EQ(w.m_ex_num_list_Data->count(), 1);
+        EXPECT_EQ(w.m_st_num_count->text(), "Total Numbers : 1");
+        ASSERT_EQ(ui.informations().size(), 1);
+        EXPECT_TRUE(ui.informations()[0].contains("Either file is corrupted"));
+        ui.setDefaultAnswer(false);
+        pressButton(w, "m_cancel2_btn");
+    });
+    gsm()._View_Exclusion_btn->click();
+    EXPECT_EQ(wizard.runs(), 1);
+
+    ScriptedModal templates("Templates", [&](QDialog &d) {
+        auto &w = static_cast<Templates &>(d);
+        ASSERT_TRUE(serveEventsUntil([&] { return w.Current_Load_State() != Records_Window::Load_State::Loading; }));
+        ui.clear();
+        ui.queueOpenPath(malformed);
+        withDialog(
+            [&](Import_Excel &dlg) {
+                EXPECT_EQ(dlg.Load_Mode_str, "TEMP");
+                dlg.contains_header->setChecked(false);
+                tick(dlg.ListData, {0});
+                importNow(dlg);
+            },
+            [&] { w.Import_Btn(); });
+        EXPECT_TRUE(w.nsTemplateListData()->isEmpty());
+        EXPECT_FALSE(w.Rows_Changed());
+        ASSERT_EQ(ui.informations().size(), 1);
+        EXPECT_TRUE(ui.informations()[0].contains("Items are skipped because of duplicate template"));
+        testsupport::pressEscape(w);
+    });
+    gsm()._View_Templates_btn->click();
+    EXPECT_EQ(templates.runs(), 1);
+}
+
+TEST_F(SheetImportTest, ExclusionNumbersAndTemplatesComeFromSheetsOfOtherTools)
+{
+    // xlsxwriter: rich strings and a number column on a second sheet; its
+    // constant_memory mode writes inline strings.
+    const QString rich = python("rich.xlsx",
+                                "wb = xlsxwriter.Workbook(sys.argv[1])\n"
+                                "bold = wb.add_format({'bold': True})\n"
+                                "wb.add_worksheet('Cover').write(0, 0, 'nothing here')\n"
+                                "ws = wb.add_worksheet('Lists')\n"
+                                "ws.write_row(0, 0, ['Numbers', 'Templates'])\n"
+                                "ws.write_number(1, 0, 447911123456)\n"
+                                "ws.write_rich_string(1, 1, 'Dear ', bold, 'customer', ', welcome')\n"
+                                "ws.write_string(2, 0, '(0791) 2000-001')\n"
+                                "ws.write_string(2, 1, '  Two\\nlines  ')\n"
+                                "ws.write_number(3, 0, 447911123456)\n"
+                                "ws.write_string(3, 1, 'Dear customer, welcome')\n"
+                                "wb.close()\n");
+    const QString inline_ = python("inline.xlsx",
+                                   "wb = xlsxwriter.Workbook(sys.argv[1], {'constant_memory': True})\n"
+                                   "ws = wb.add_worksheet()\n"
+                                   "ws.write_string(0, 0, 'Title')\n"
+                                   "ws.write_string(1, 0, 'Inline one')\n"
+                                   "ws.write_string(2, 0, 'Inline two')\n"
+                                   "wb.close()\n");
+    gsm_and_none = 1;
+    ScriptedModal wizard("Exclusion_Wizard", [&](QDialog &d) {
+        auto &w = static_cast<Exclusion_Wizard &>(d);
+        pressButton(w, "m_addnew_btn");
+        w.m_ex_list_name_edit->setText("FromSheet");
+        pressButton(w, "m_next_btn");
+        ui.clear();
+        w.m_loadfile_edit->setText(rich);
+        withDialog(
+            [&](Import_Excel &dlg) {
+                EXPECT_EQ(titles(dlg.ListData), QStringList{"nothing here"}) << "the first sheet";
+                chooseSheet(dlg, 1);
+                EXPECT_EQ(titles(dlg.ListData), (QStringList{"Numbers", "Templates"}));
+                pressButton(dlg, "Select_ALL");
+                pressButton(dlg, "Clear_All");
+                EXPECT_TRUE(dlg.ListData->tickedRows().isEmpty());
+                tick(dlg.ListData, {0});
+                importNow(dlg);
+            },
+            [&] { pressButton(w, "m_load_btn"); });
+        QStringList got;
+        for (int i = 0; i < w.m_ex_num_list_Data->count(); ++i)
+            got << w.m_ex_num_list_Data->at(i).Number;
+        // File order, duplicates once; no box when numbers came in.
+        EXPECT_EQ(got, (QStringList{"447911123456", "07912000001"}));
+        EXPECT_TRUE(ui.informations().isEmpty());
+        EXPECT_TRUE(w.back_flag);
+        ui.setDefaultAnswer(false);
+        pressButton(w, "m_cancel2_btn");
+    });
+    gsm()._View_Exclusion_btn->click();
+    EXPECT_EQ(wizard.runs(), 1);
+
+    ScriptedModal templates("Templates", [&](QDialog &d) {
+        auto &w = static_cast<Templates &>(d);
+        ASSERT_TRUE(serveEventsUntil([&] { return w.Current_Load_State() != Records_Window::Load_State::Loading; }));
+        for (const QString &book : {rich, inline_}) {
+            ui.queueOpenPath(book);
+            withDialog(
+                [&](Import_Excel &dlg) {
+                    if (book == rich) {
+                        chooseSheet(dlg, 1);
+                        tick(dlg.ListData, {1});
+                    } else {
+                        tick(dlg.ListData, {0});
+                    }
+                    importNow(dlg);
+                },
+                [&] { w.Import_Btn(); });
+        }
+        QStringList got;
+        for (int i = 0; i < w.nsTemplateListData()->count(); ++i)
+            got << w.nsTemplateListData()->at(i);
+        // Runs joined; trimmed; the duplicate once; no summary from the dialog.
+        EXPECT_EQ(got, (QStringList{"Dear customer, welcome", "Two\nlines", "Inline one", "Inline two"}));
+        EXPECT_EQ(w._templ_list_count->text(), "Total Items : 4");
+        testsupport::pressEscape(w);
+    });
+    gsm()._View_Templates_btn->click();
+    EXPECT_EQ(templates.runs(), 1);
+}
+
+TEST_F(SheetImportTest, ColumnListsOfOddSheets)
+{
+    // A number written as "4.4791112345600002E+11", a far cell at XFD, a
+    // dimension to XFD; a sheet without rows; a text file named .xlsx.
+    const QString far = handMade("far.xlsx",
+                                 "<dimension ref=\"A1:XFD3\"/><sheetData>"
+                                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                 "<row r=\"2\"><c r=\"A2\"><v>4.4791112345600002E+11</v></c>"
+                                 "<c r=\"XFD2\" t=\"inlineStr\"><is><t>+15555550100</t></is></c></row>"
+                                 "</sheetData>",
+                                 {"Mobile"});
+    const QString twoSheets = python("two.xlsx",
+                                     "wb = openpyxl.Workbook()\n"
+                                     "wb.active.append(['A', 'B'])\n"
+                                     "wb.create_sheet('Empty')\n"
+                                     "wb.save(sys.argv[1])\n");
+    ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
+    loadNumbers(gsm(), far, [&](Import_Excel &d) {
+        ASSERT_EQ(d.ListData->count(), 16384);
+        EXPECT_EQ(d.ListData->rows().last().Extension, "Untitled Column 16384");
+        tick(d.ListData, {0, 16383});
+        importNow(d);
+    });
+    EXPECT_EQ(numbers(gsm()), (QStringList{"+15555550100", "447911123456"}));
+
+    loadNumbers(gsm(), twoSheets, [&](Import_Excel &d) {
+        EXPECT_EQ(titles(d.ListData), (QStringList{"A", "B"}));
+        chooseSheet(d, 1);
+        EXPECT_EQ(titles(d.ListData), (QStringList{"A", "B"})) << "no header row: the list stays";
+        pressButton(d, "Cancel");
+    });
+
+    ui.clear();
+    loadNumbers(gsm(), tmp.writeFile("text.xlsx", "Mobile\n123\n"), [&](Import_Excel &d) {
+        EXPECT_EQ(d.Sheet_ComboBox->count(), 0);
+        EXPECT_TRUE(d.ListData->isEmpty());
+        pressButton(d, "OK");
+        EXPECT_EQ(ui.informations(), QStringList{"\nThere is no column."});
+        pressButton(d, "Cancel");
+    });
+}
+
+TEST_F(SheetImportTest, AWorkbookSavedByLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString csv = tmp.writeFile("lo/people.csv", "Mobile,Name\n447911123456,Anna\n+44 7911 123457,Ben\n");
+    QProcess p;
+    p.setProgram(soffice);
+    p.setArguments({"-env:UserInstallation=file://" + tmp.root() + "/lo-profile", "--headless", "--convert-to", "xlsx",
+                    "--outdir", tmp.root() + "/lo", csv});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString book = tmp.root() + "/lo/people.xlsx";
+    if (!QFileInfo::exists(book))
+        GTEST_SKIP() << "LibreOffice made no workbook: " << p.readAllStandardError().toStdString();
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        EXPECT_EQ(titles(d.ListData), (QStringList{"Mobile", "Name"}));
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    EXPECT_EQ(numbers(gsm()), (QStringList{"+447911123457", "447911123456"}));
+}
