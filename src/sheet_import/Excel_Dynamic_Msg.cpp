@@ -7,7 +7,6 @@
 #include "sheet_import/Sheet_Import_Work.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Ombrix_Links.h"
 #include "shell/Ombrix_Main_Wnd.h"
@@ -821,12 +820,7 @@ void Excel_Dynamic_Msg::Import_Ended(Sheet_Read result, qsizetype rows)
             m_import->Finish(read);
         m_import.reset();
         m_importing = false;
-        if (w) {
-            if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range)
-                Show_MessageBox(Load_Failure_Text());
-            else if (read && (rows == 0 || w->nsListDataObject()->count() == w->prev_list_item))
-                Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
-        }
+        Report_Main_List_Import(w, result, rows);
     } catch (const std::exception &e) {
         logFailure("Insert_file_Func", e);
     }

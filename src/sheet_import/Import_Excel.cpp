@@ -5,7 +5,6 @@
 #include "sheet_import/Sheet_Import_Work.h"
 #include "shell/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Ombrix_Main_Wnd.h"
 #include "shell/PleaseWait_Modeless.h"
@@ -308,12 +307,8 @@ void Import_Excel::Import_Ended(Sheet_Read result, qsizetype rows)
             m_target->Finish(read);
         m_target.reset();
         m_importing = false;
-        if (Ombrix_Main_Wnd *w = mainWindowOfMode(Load_Mode_str)) {
-            if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range)
-                Show_MessageBox(Load_Failure_Text());
-            else if (read && (rows == 0 || w->nsListDataObject()->count() == w->prev_list_item))
-                Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
-        }
+        // The exclusion wizard and the templates window tell their own.
+        Report_Main_List_Import(mainWindowOfMode(Load_Mode_str), result, rows);
     } catch (const std::exception &e) {
         logFailure("Insert_file_Func", e);
     }

@@ -1,5 +1,6 @@
 #include "sheet_import/Sheet_Import_Targets.h"
 
+#include "EXCEL_XLSX/Sheet_Read.h"
 #include "records/Exclusion_Wizard.h"
 #include "records/Templates.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
@@ -7,6 +8,8 @@
 #include "shell/Ombrix_Main_Wnd.h"
 #include "shell/Globals.h"
 #include "shell/Number_Admission.h"
+#include "shell/Number_File_Reader.h"
+#include "shell/Shared_Functions.h"
 #include "shell/Recipient_List.h"
 
 #include <QPlainTextEdit>
@@ -59,6 +62,16 @@ void Main_List_Import::Finish(bool read)
     list->removeAt(std::move(top));
     m_window->Reload_Table();
     m_window->Update_List_Count();
+}
+
+void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows)
+{
+    if (!window)
+        return;
+    if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range)
+        Show_MessageBox(Load_Failure_Text());
+    else if (result == Sheet_Read::Read && (rows == 0 || window->nsListDataObject()->count() == window->prev_list_item))
+        Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
 }
 
 namespace {

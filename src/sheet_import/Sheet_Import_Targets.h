@@ -45,6 +45,12 @@ private:
     std::shared_ptr<Admission_Counts> m_counts = std::make_shared<Admission_Counts>();
 };
 
+enum class Sheet_Read;
+// What a main window's user is told when an import into its list has ended:
+// the window's load failure text when the sheet could not be read, the
+// import summary when the sheet gave no row (`rows`) or nothing was added.
+void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows);
+
 // The sheet import dialog's target of a mode: "AND" and "GSM" the main
 // windows' lists (with the composer's message), "EX" the exclusion wizard's
 // numbers, "TEMP" the templates window.

@@ -156,14 +156,7 @@ TEST_F(SheetImportTest, WizardNumberAndMessageColumns)
     const QString book = python("orders.xlsx", kOrders);
     gsm_and_none = 2; // whichever window opens it, the rows go to the current mode's list
     android()._Skip_Duplicate_Chk->setChecked(true);
-    EXPECT_EQ(withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
-                  browse(w, 0, book);
-                  chooseSheet(w, 0);
-                  w.Number_ComboBox->setCurrentIndex(0);
-                  w.Message_ComboBox->setCurrentIndex(2);
-                  finish(w);
-              }),
-              1);
+    EXPECT_EQ(twoColumns(gsm(), book, 0, 2), 1);
     EXPECT_EQ(numbers(android()), (QStringList{"07700900124", "+447911123456"}));
     EXPECT_EQ(messages(android()), (QStringList{"B-2", "A-17"}));
     EXPECT_TRUE(numbers(gsm()).isEmpty());
@@ -179,24 +172,12 @@ TEST_F(SheetImportTest, WizardNumberAndMessageColumns)
                                     "ws.append(['+447911000002', 'b' * 2000])\n"
                                     "wb.save(sys.argv[1])\n");
     ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
-    withWizard(android(), [&](Excel_Dynamic_Msg &w) {
-        browse(w, 0, longOnes);
-        chooseSheet(w, 0);
-        w.Number_ComboBox->setCurrentIndex(0);
-        w.Message_ComboBox->setCurrentIndex(1);
-        finish(w);
-    });
+    twoColumns(android(), longOnes, 0, 1);
     ASSERT_EQ(numbers(android()).size(), 4);
     EXPECT_EQ(messages(android())[0], QString(1600, 'b'));
     EXPECT_EQ(messages(android())[1], QString(1599, 'a'));
     ui.clear();
-    withWizard(android(), [&](Excel_Dynamic_Msg &w) {
-        browse(w, 0, longOnes);
-        chooseSheet(w, 0);
-        w.Number_ComboBox->setCurrentIndex(0);
-        w.Message_ComboBox->setCurrentIndex(1);
-        finish(w);
-    });
+    twoColumns(android(), longOnes, 0, 1);
     EXPECT_EQ(ui.informations(), QStringList{"\n" + Import_Summary_Text(2, 2, 2, 0)}) << "all duplicates";
 }
 
@@ -234,13 +215,7 @@ TEST_F(SheetImportTest, WizardUsesTheFirst50000RowsAndAFailedReadAddsNothing)
                                "    ws.write_string(r, 1, 'm%d' % r)\n"
                                "wb.close()\n");
     gsm_and_none = 1;
-    withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
-        browse(w, 0, big);
-        chooseSheet(w, 0);
-        w.Number_ComboBox->setCurrentIndex(0);
-        w.Message_ComboBox->setCurrentIndex(1);
-        finish(w);
-    });
+    twoColumns(gsm(), big, 0, 1);
     ASSERT_EQ(numbers(gsm()).size(), 50000);
     EXPECT_EQ(numbers(gsm()).first(), "+447900049999");
     EXPECT_EQ(messages(gsm()).first(), "m49999");

@@ -4,9 +4,7 @@
 // xlsxwriter, LibreOffice and by hand; cancelled and failing imports.
 #include "Sheet_Import_Support.h"
 
-#include "records/Exclusion_Wizard.h"
 #include "records/Record_Lists.h"
-#include "records/Templates.h"
 #include "shell/Number_File_Reader.h"
 
 #include <QCheckBox>
@@ -167,54 +165,31 @@ TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
 
     // The exclusion numbers and the templates: the opener's own text, and
     // nothing added either.
-    gsm_and_none = 1;
-    ScriptedModal wizard("Exclusion_Wizard", [&](QDialog &d) {
-        auto &w = static_cast<Exclusion_Wizard &>(d);
-        pressButton(w, "m_addnew_btn");
-        w.m_ex_list_name_edit->setText("Mine");
-        pressButton(w, "m_next_btn");
+    const auto failing = [&](const char *mode) {
+        return [&, mode](Import_Excel &dlg) {
+            EXPECT_EQ(dlg.Load_Mode_str, mode);
+            dlg.contains_header->setChecked(false);
+            tick(dlg.ListData, {0});
+            importNow(dlg);
+        };
+    };
+    onExclusionNumbers([&](Exclusion_Wizard &w) {
         w.chk_and_insert_validation("999");
         ui.clear();
-        w.m_loadfile_edit->setText(malformed);
-        withDialog(
-            [&](Import_Excel &dlg) {
-                EXPECT_EQ(dlg.Load_Mode_str, "EX");
-                dlg.contains_header->setChecked(false);
-                tick(dlg.ListData, {0});
-                importNow(dlg);
-            },
-            [&] { pressButton(w, "m_load_btn"); });
+        loadExclusionNumbers(w, malformed, failing("EX"));
         EXPECT_EQ(w.m_ex_num_list_Data->count(), 1);
         EXPECT_EQ(w.m_st_num_count->text(), "Total Numbers : 1");
         ASSERT_EQ(ui.informations().size(), 1);
         EXPECT_TRUE(ui.informations()[0].contains("Either file is corrupted"));
-        ui.setDefaultAnswer(false);
-        pressButton(w, "m_cancel2_btn");
     });
-    gsm()._View_Exclusion_btn->click();
-    EXPECT_EQ(wizard.runs(), 1);
-
-    ScriptedModal templates("Templates", [&](QDialog &d) {
-        auto &w = static_cast<Templates &>(d);
-        ASSERT_TRUE(serveEventsUntil([&] { return w.Current_Load_State() != Records_Window::Load_State::Loading; }));
+    inTemplates([&](Templates &w) {
         ui.clear();
-        ui.queueOpenPath(malformed);
-        withDialog(
-            [&](Import_Excel &dlg) {
-                EXPECT_EQ(dlg.Load_Mode_str, "TEMP");
-                dlg.contains_header->setChecked(false);
-                tick(dlg.ListData, {0});
-                importNow(dlg);
-            },
-            [&] { w.Import_Btn(); });
+        importTemplates(w, malformed, failing("TEMP"));
         EXPECT_TRUE(w.nsTemplateListData()->isEmpty());
         EXPECT_FALSE(w.Rows_Changed());
         ASSERT_EQ(ui.informations().size(), 1);
         EXPECT_TRUE(ui.informations()[0].contains("Items are skipped because of duplicate template"));
-        testsupport::pressEscape(w);
     });
-    gsm()._View_Templates_btn->click();
-    EXPECT_EQ(templates.runs(), 1);
 }
 
 TEST_F(SheetImportTest, ExclusionNumbersAndTemplatesComeFromSheetsOfOtherTools)
@@ -241,26 +216,18 @@ TEST_F(SheetImportTest, ExclusionNumbersAndTemplatesComeFromSheetsOfOtherTools)
                                    "ws.write_string(1, 0, 'Inline one')\n"
                                    "ws.write_string(2, 0, 'Inline two')\n"
                                    "wb.close()\n");
-    gsm_and_none = 1;
-    ScriptedModal wizard("Exclusion_Wizard", [&](QDialog &d) {
-        auto &w = static_cast<Exclusion_Wizard &>(d);
-        pressButton(w, "m_addnew_btn");
-        w.m_ex_list_name_edit->setText("FromSheet");
-        pressButton(w, "m_next_btn");
+    onExclusionNumbers([&](Exclusion_Wizard &w) {
         ui.clear();
-        w.m_loadfile_edit->setText(rich);
-        withDialog(
-            [&](Import_Excel &dlg) {
-                EXPECT_EQ(titles(dlg.ListData), QStringList{"nothing here"}) << "the first sheet";
-                chooseSheet(dlg, 1);
-                EXPECT_EQ(titles(dlg.ListData), (QStringList{"Numbers", "Templates"}));
-                pressButton(dlg, "Select_ALL");
-                pressButton(dlg, "Clear_All");
-                EXPECT_TRUE(dlg.ListData->tickedRows().isEmpty());
-                tick(dlg.ListData, {0});
-                importNow(dlg);
-            },
-            [&] { pressButton(w, "m_load_btn"); });
+        loadExclusionNumbers(w, rich, [&](Import_Excel &dlg) {
+            EXPECT_EQ(titles(dlg.ListData), QStringList{"nothing here"}) << "the first sheet";
+            chooseSheet(dlg, 1);
+            EXPECT_EQ(titles(dlg.ListData), (QStringList{"Numbers", "Templates"}));
+            pressButton(dlg, "Select_ALL");
+            pressButton(dlg, "Clear_All");
+            EXPECT_TRUE(dlg.ListData->tickedRows().isEmpty());
+            tick(dlg.ListData, {0});
+            importNow(dlg);
+        });
         QStringList got;
         for (int i = 0; i < w.m_ex_num_list_Data->count(); ++i)
             got << w.m_ex_num_list_Data->at(i).Number;
@@ -268,39 +235,24 @@ TEST_F(SheetImportTest, ExclusionNumbersAndTemplatesComeFromSheetsOfOtherTools)
         EXPECT_EQ(got, (QStringList{"447911123456", "07912000001"}));
         EXPECT_TRUE(ui.informations().isEmpty());
         EXPECT_TRUE(w.back_flag);
-        ui.setDefaultAnswer(false);
-        pressButton(w, "m_cancel2_btn");
     });
-    gsm()._View_Exclusion_btn->click();
-    EXPECT_EQ(wizard.runs(), 1);
-
-    ScriptedModal templates("Templates", [&](QDialog &d) {
-        auto &w = static_cast<Templates &>(d);
-        ASSERT_TRUE(serveEventsUntil([&] { return w.Current_Load_State() != Records_Window::Load_State::Loading; }));
-        for (const QString &book : {rich, inline_}) {
-            ui.queueOpenPath(book);
-            withDialog(
-                [&](Import_Excel &dlg) {
-                    if (book == rich) {
-                        chooseSheet(dlg, 1);
-                        tick(dlg.ListData, {1});
-                    } else {
-                        tick(dlg.ListData, {0});
-                    }
-                    importNow(dlg);
-                },
-                [&] { w.Import_Btn(); });
-        }
+    inTemplates([&](Templates &w) {
+        importTemplates(w, rich, [&](Import_Excel &dlg) {
+            chooseSheet(dlg, 1);
+            tick(dlg.ListData, {1});
+            importNow(dlg);
+        });
+        importTemplates(w, inline_, [&](Import_Excel &dlg) {
+            tick(dlg.ListData, {0});
+            importNow(dlg);
+        });
         QStringList got;
         for (int i = 0; i < w.nsTemplateListData()->count(); ++i)
             got << w.nsTemplateListData()->at(i);
         // Runs joined; trimmed; the duplicate once; no summary from the dialog.
         EXPECT_EQ(got, (QStringList{"Dear customer, welcome", "Two\nlines", "Inline one", "Inline two"}));
         EXPECT_EQ(w._templ_list_count->text(), "Total Items : 4");
-        testsupport::pressEscape(w);
     });
-    gsm()._View_Templates_btn->click();
-    EXPECT_EQ(templates.runs(), 1);
 }
 
 TEST_F(SheetImportTest, ColumnListsOfOddSheets)

@@ -15,6 +15,8 @@
 
 #include "../EXCEL_XLSX/XlsxTestSupport.h"
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "records/Exclusion_Wizard.h"
+#include "records/Templates.h"
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Excel_Dynamic_Msg.h"
 #include "sheet_import/Import_Excel.h"
@@ -26,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +119,52 @@ protected:
         EXPECT_EQ(withDialog(steps, [&] { w.Load_Number(); }), 1);
     }
 
+    // The exclusion wizard from the modem window, on a new list's numbers
+    // screen: `body` runs there, then the wizard is cancelled (the numbers
+    // are not saved).
+    void onExclusionNumbers(const std::function<void(Exclusion_Wizard &)> &body)
+    {
+        gsm_and_none = 1;
+        testsupport::ScriptedModal wizard(QStringLiteral("Exclusion_Wizard"), [&](QDialog &d) {
+            auto &w = static_cast<Exclusion_Wizard &>(d);
+            press(w, "m_addnew_btn");
+            w.m_ex_list_name_edit->setText(QStringLiteral("FromSheet"));
+            press(w, "m_next_btn");
+            body(w);
+            ui.setDefaultAnswer(false);
+            press(w, "m_cancel2_btn");
+        });
+        gsm()._View_Exclusion_btn->click();
+        EXPECT_EQ(wizard.runs(), 1);
+    }
+    // The sheet import from the numbers screen's Load with `book`.
+    void loadExclusionNumbers(Exclusion_Wizard &w, const QString &book, const std::function<void(Import_Excel &)> &steps)
+    {
+        w.m_loadfile_edit->setText(book);
+        EXPECT_EQ(withDialog(steps, [&] { press(w, "m_load_btn"); }), 1);
+    }
+    // The templates window from the modem window once its file is read:
+    // `body` runs, then Esc closes it.
+    void inTemplates(const std::function<void(Templates &)> &body)
+    {
+        gsm_and_none = 1;
+        testsupport::ScriptedModal window(QStringLiteral("Templates"), [&](QDialog &d) {
+            auto &w = static_cast<Templates &>(d);
+            ASSERT_TRUE(testsupport::serveEventsUntil(
+                [&] { return w.Current_Load_State() != Records_Window::Load_State::Loading; }));
+            body(w);
+            testsupport::pressEscape(w);
+        });
+        gsm()._View_Templates_btn->click();
+        EXPECT_EQ(window.runs(), 1);
+    }
+    // The sheet import from the templates window's Import with `book`.
+    void importTemplates(Templates &w, const QString &book, const std::function<void(Import_Excel &)> &steps)
+    {
+        ui.queueOpenPath(book);
+        EXPECT_EQ(withDialog(steps, [&] { w.Import_Btn(); }), 1);
+    }
+
     // --- the spreadsheet message wizard ----------------------------------------
     int withWizard(Ombrix_Main_Wnd &from, const std::function<void(Excel_Dynamic_Msg &)> &steps)
     {
@@ -154,5 +203,17 @@ protected:
     {
         press(w, "ok_btn");
         ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !w.isVisible(); }));
+    }
+    // Kind 0 from the window's button: sheet 1 of `book`, its number and
+    // message columns, Finish. Returns how often the wizard ran.
+    int twoColumns(Ombrix_Main_Wnd &from, const QString &book, int numberColumn, int messageColumn)
+    {
+        return withWizard(from, [&](Excel_Dynamic_Msg &w) {
+            browse(w, 0, book);
+            chooseSheet(w, 0);
+            w.Number_ComboBox->setCurrentIndex(numberColumn);
+            w.Message_ComboBox->setCurrentIndex(messageColumn);
+            finish(w);
+        });
     }
 };
