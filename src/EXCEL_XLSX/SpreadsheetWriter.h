@@ -12,7 +12,9 @@
 // each export and each load; header and row reads use the last load's folder.
 // An export removes its folder when it ends; a load's stays until
 // Release_Data, the next load or export, or the end of the application.
-// Everything here runs on the main thread, one operation at a time.
+// Everything here runs on the main thread, one operation at a time, but for
+// Unpack_Workbook and the reads of Sheet_Read.h, which the import dialogs run
+// on a worker thread.
 #include <QList>
 #include <QObject>
 #include <QPair>

@@ -5,6 +5,8 @@
 #include "Sheet_Import_Support.h"
 
 #include "records/Record_Lists.h"
+#include "shell/Exit_Work.h"
+#include "shell/Globals.h"
 #include "shell/Number_File_Reader.h"
 
 #include <QCheckBox>
@@ -318,4 +320,29 @@ TEST_F(SheetImportTest, AWorkbookSavedByLibreOffice)
         importNow(d);
     });
     EXPECT_EQ(numbers(gsm()), (QStringList{"+447911123457", "447911123456"}));
+}
+
+TEST_F(SheetImportTest, ExitDuringAnImportStopsItAndAddsNothing)
+{
+    QByteArray rows = "<sheetData>";
+    for (int r = 1; r <= 200000; ++r)
+        rows += "<row><c r=\"A" + QByteArray::number(r) + "\"><v>4479" + QByteArray::number(10000000 + r) + "</v></c></row>";
+    const QString book = handMade("big.xlsx", rows + "</sheetData>");
+    gsm().Create_Num_Msg_List("111", "old");
+    ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
+    bool stopped = false;
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        tick(d.ListData, {0});
+        pressButton(d, "OK");
+        EXPECT_TRUE(d.Busy());
+        // What Exit does: every registered stop, then the wait for the work.
+        stopped = Stop_All_Work(60000);
+        ASSERT_TRUE(serveEventsUntil([&] { return !d.isVisible(); }));
+    });
+    Stop_SMS_Sending_Now = 0;
+    stop_automate_thread = 0;
+    stop_automate_thread_gsm = 0;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(numbers(gsm()), QStringList{"111"});
+    EXPECT_TRUE(ui.informations().isEmpty()) << "a stop is no failure to report";
 }
