@@ -110,6 +110,16 @@ struct Raw_Rows {
     size_t rows() const { return rowEnds.size(); }
 };
 
+} // namespace
+
+// The raw rows a header read kept, in pieces.
+struct Sheet_Rows_Cache {
+    std::vector<Raw_Rows> pieces;
+    int columns = 0;
+};
+
+namespace {
+
 // Makes the text of raw cells: shared strings resolved, booleans, dates of
 // date-formatted numbers (rows only) and the General format of the others.
 class Cell_Text {
@@ -154,12 +164,15 @@ public:
         return General_Number_Text(value);
     }
 
-    // The row's cells with text, in column order, empty ones left out.
-    void row(const Raw_Rows &raw, size_t r, SheetRowCells &out)
+    // The row's cells with text, in column order, empty ones left out;
+    // only the wanted columns when `wanted` is not empty.
+    void row(const Raw_Rows &raw, size_t r, SheetRowCells &out, const std::vector<char> &wanted = {})
     {
         out.clear();
         const size_t from = r == 0 ? 0 : raw.rowEnds[r - 1];
         for (size_t i = from; i < raw.rowEnds[r]; ++i) {
+            if (!wanted.empty() && !wanted[size_t(raw.cells[i].column)])
+                continue;
             QString text = of(raw.cells[i], raw.bytes.data());
             if (!text.isEmpty())
                 out.append(SheetCell{raw.cells[i].column, std::move(text)});
@@ -199,6 +212,13 @@ struct SheetHandler {
     std::function<bool(Raw_Rows &raw)> flush;
     size_t flushRows = 4096;
     size_t flushCells = 65536;
+    // Header mode: every row's raw cells are kept in `kept` while they take
+    // at most `budget` bytes and read as an import would read them.
+    bool collect = false;
+    std::vector<Raw_Rows> *kept = nullptr;
+    size_t keptBytes = 0;
+    size_t budget = 0;
+    Raw_Rows first; // Header mode: the first row
 
     // results
     int dimensionColumns = -1; // -1: no dimension seen
@@ -300,6 +320,8 @@ struct SheetHandler {
                     ++letters;
                 col = columnFromRef(ref.data(), letters, &ok);
                 if (!ok) {
+                    if (pastHeader())
+                        giveUp();
                     if (countOnly) {
                         col = -1; // the row read reports it
                         return true;
@@ -310,6 +332,8 @@ struct SheetHandler {
             } else {
                 col = prevCol + 1; // a cell without a reference follows the one before
                 if (col >= kMaxColumns) {
+                    if (pastHeader())
+                        giveUp();
                     if (countOnly) {
                         col = -1;
                         return true;
@@ -317,7 +341,7 @@ struct SheetHandler {
                     failure = QStringLiteral("Cell beyond column XFD");
                     return false;
                 }
-                if (!countOnly && mode == Header)
+                if (mode == Header && rowCount == 0)
                     ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rowCount + 1)).toStdString();
             }
             prevCol = col;
@@ -354,6 +378,34 @@ struct SheetHandler {
         raw.cells.push_back(c);
     }
 
+    // Header mode: a row past the first one.
+    bool pastHeader() const { return mode == Header && rowCount > 0; }
+
+    // Header mode: the rows so far join those kept, unless they take too much.
+    void keep()
+    {
+        keptBytes += raw.cells.size() * sizeof(Raw_Cell) + raw.rowEnds.size() * sizeof(quint32) + raw.bytes.size();
+        kept->push_back(std::move(raw));
+        raw = Raw_Rows();
+        if (keptBytes > budget)
+            giveUp();
+    }
+
+    // Header mode: no rows are kept (too many, or rows an import would
+    // refuse); past the first row only the width counts.
+    void giveUp()
+    {
+        if (!collect)
+            return;
+        collect = false;
+        if (kept)
+            kept->clear();
+        if (rowCount > 0) {
+            raw.clear();
+            countOnly = true;
+        }
+    }
+
     bool endCell()
     {
         if (col < 0)
@@ -367,12 +419,16 @@ struct SheetHandler {
                 return true;
             const int i = intValue(v);
             if (i < 0) {
+                if (pastHeader()) {
+                    giveUp();
+                    return true;
+                }
                 failure = QStringLiteral("Shared string index %1 out of range").arg(i);
                 return false;
             }
             // The cell's text stays out of the log: a first row may hold
             // a number and a message rather than titles.
-            if (mode == Header)
+            if (mode == Header && rowCount == 0)
                 Show_NSLog_Message(QStringLiteral("Value of %1 at num: %2")
                                        .arg(QString::fromUtf8(ref.data(), qsizetype(ref.size())))
                                        .arg(i));
@@ -390,11 +446,18 @@ struct SheetHandler {
         } else if (!v.empty()) {
             if (type.empty() || type == "n") {
                 int s = -1;
-                if (styles > 0 && mode == Rows) {
+                if (styles > 0 && (mode == Rows || collect)) {
                     s = styleAttr.empty() ? 0 : intValue(styleAttr);
                     if (s < 0 || s >= styles) {
-                        failure = QStringLiteral("Style index %1 out of range").arg(s);
-                        return false;
+                        if (mode == Rows) {
+                            failure = QStringLiteral("Style index %1 out of range").arg(s);
+                            return false;
+                        }
+                        // The header row does not look at formats.
+                        giveUp();
+                        s = -1;
+                        if (countOnly)
+                            return true;
                     }
                 }
                 addCell(Raw_Cell::Number, s, v);
@@ -430,7 +493,15 @@ struct SheetHandler {
         }
         raw.rowEnds.push_back(quint32(raw.cells.size()));
         if (mode == Header) {
-            countOnly = true; // the rest of the sheet only for its width
+            if (rowCount == 1)
+                first = raw;
+            if (!collect) {
+                countOnly = true; // the rest of the sheet only for its width
+                raw.clear();
+                return true;
+            }
+            if (raw.rows() >= flushRows || raw.cells.size() >= flushCells)
+                keep();
             return true;
         }
         const bool last = maxRows >= 0 && rowCount >= maxRows;
@@ -563,17 +634,29 @@ private:
 } // namespace
 
 Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> &stop, Sheet_Header &header,
-                             QString *error)
+                             QString *error, size_t keepRowsUpTo)
 {
     header = Sheet_Header();
+    auto cache = std::make_shared<Sheet_Rows_Cache>();
     SheetHandler h;
     h.mode = SheetHandler::Header;
     h.sharedStrings = source.sharedStrings.size();
     h.styles = source.styles.size();
     h.stop = &stop;
+    h.collect = keepRowsUpTo > 0;
+    h.kept = &cache->pieces;
+    h.budget = keepRowsUpTo;
     QString parseError;
     const bool parsed = xlsxxml::streamPart(source.location, h, &parseError);
     const Sheet_Read result = outcome(h, parsed, parseError, error);
+    if (result == Sheet_Read::Read && h.collect) {
+        if (h.raw.rows() > 0)
+            h.keep();
+        if (h.collect) {
+            cache->columns = h.columns;
+            header.rows = std::move(cache);
+        }
+    }
     if (result == Sheet_Read::Out_Of_Range || result == Sheet_Read::Stopped)
         return result;
     // A fault before the first row ended says nothing of the sheet.
@@ -589,8 +672,8 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
         for (int k = 0; k < header.columns; ++k)
             titles << QStringLiteral("Untitled Column %1").arg(k + 1);
         SheetRowCells first;
-        if (h.raw.rows() > 0)
-            Cell_Text(source, false).row(h.raw, 0, first);
+        if (h.first.rows() > 0)
+            Cell_Text(source, false).row(h.first, 0, first);
         for (const SheetCell &c : first)
             if (c.column < titles.size())
                 titles[c.column] = c.text;
@@ -599,15 +682,53 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
     return result;
 }
 
+namespace {
+
+// The rows of a header read's cache, as a parse would hand them out.
+Sheet_Read rowsOfCache(const Sheet_Source &source, const Sheet_Rows_Cache &cache, const std::vector<char> &wanted,
+                       qsizetype maxRows, const std::atomic<int> &stop,
+                       const std::function<bool(const SheetRowCells &)> &row, int *columnsSeen)
+{
+    if (columnsSeen)
+        *columnsSeen = cache.columns;
+    Cell_Text text(source, true);
+    SheetRowCells cells;
+    qsizetype handed = 0;
+    for (const Raw_Rows &piece : cache.pieces) {
+        for (size_t r = 0; r < piece.rows(); ++r) {
+            if (maxRows >= 0 && handed >= maxRows)
+                return Sheet_Read::Read;
+            if (stop.load())
+                return Sheet_Read::Stopped;
+            text.row(piece, r, cells, wanted);
+            ++handed;
+            if (!row(cells))
+                return Sheet_Read::Stopped;
+        }
+    }
+    return Sheet_Read::Read;
+}
+
+} // namespace
+
 Sheet_Read Read_Sheet_Rows(const Sheet_Source &source, const QList<int> &columns, qsizetype maxRows,
                            const std::atomic<int> &stop, const std::function<bool(const SheetRowCells &)> &row,
-                           int *columnsSeen, QString *error)
+                           int *columnsSeen, QString *error, const Sheet_Rows_Cache *cache)
 {
     if (maxRows == 0) {
         if (columnsSeen)
             *columnsSeen = 0;
         return Sheet_Read::Read;
     }
+    std::vector<char> wanted;
+    if (!columns.isEmpty()) {
+        wanted.assign(size_t(kMaxColumns), 0);
+        for (int c : columns)
+            if (c >= 0 && c < kMaxColumns)
+                wanted[size_t(c)] = 1;
+    }
+    if (cache)
+        return rowsOfCache(source, *cache, wanted, maxRows, stop, row, columnsSeen);
     // The parse runs on a thread of its own; this one makes the cells' text
     // and hands the rows out. Making the text touches the shared strings all
     // over memory, so the two together take little more than the parse.
@@ -619,12 +740,7 @@ Sheet_Read Read_Sheet_Rows(const Sheet_Source &source, const QList<int> &columns
     h.stop = &stop;
     h.maxRows = maxRows;
     h.flush = [&queue](Raw_Rows &raw) { return queue.put(raw); };
-    if (!columns.isEmpty()) {
-        h.wanted.assign(size_t(kMaxColumns), 0);
-        for (int c : columns)
-            if (c >= 0 && c < kMaxColumns)
-                h.wanted[size_t(c)] = 1;
-    }
+    h.wanted = std::move(wanted);
     QString parseError;
     bool parsed = false;
     std::thread parser([&] {

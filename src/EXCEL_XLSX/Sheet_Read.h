@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 
@@ -28,6 +29,10 @@ struct Sheet_Source {
     QList<QPair<QString, QString>> formatCodes; // custom formats: id, code
     bool date1904 = false;
 };
+
+// The rows of one sheet as a header read found them, kept so that an import
+// of the same sheet need not parse it again.
+struct Sheet_Rows_Cache;
 
 enum class Sheet_Read {
     Read,         // to its end, or to the row limit
@@ -45,22 +50,29 @@ struct Sheet_Header {
     // every row; -1 when the sheet says nothing of it (no dimension and no
     // row read).
     int columns = -1;
+    // The rows, when the read was asked to keep them and they fit (null
+    // otherwise, also when a row holds a cell an import would refuse).
+    std::shared_ptr<const Sheet_Rows_Cache> rows;
 };
 
 // The header row and the column count; walks the whole sheet for its width.
 // A malformed part after the first row keeps the header and the width of the
-// rows before the fault.
+// rows before the fault. With keepRowsUpTo above 0, the rows are kept in
+// header.rows while they take at most that many bytes.
 Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> &stop, Sheet_Header &header,
-                             QString *error);
+                             QString *error, size_t keepRowsUpTo = 0);
 
 // Hands every row of the sheet, in sheet order, to `row` as its non-empty
 // cells among `columns` (0-based; empty: every column), so a column that is
 // not used costs nothing. Rows without such cells are handed over too (an
 // empty list), so a caller can count rows. At most maxRows rows are read
 // (-1: all). *columnsSeen (may be null) gets 1 + the last column of any cell.
+// With `cache` (a header read's rows of the same sheet of the same loaded
+// workbook) the part is not parsed again; *columnsSeen then gets the
+// sheet's column count.
 Sheet_Read Read_Sheet_Rows(const Sheet_Source &source, const QList<int> &columns, qsizetype maxRows,
                            const std::atomic<int> &stop, const std::function<bool(const SheetRowCells &)> &row,
-                           int *columnsSeen, QString *error);
+                           int *columnsSeen, QString *error, const Sheet_Rows_Cache *cache = nullptr);
 
 // A number cell's stored text as the General format shows it: an integral
 // value below 10^15 as plain digits, anything else rounded to 15 significant

@@ -430,6 +430,7 @@ void Excel_Dynamic_Msg::close_form()
         done(0);
         hide();
         SpreadsheetWriter::Release_Data();
+        m_work->Release();
     } catch (...) {
     }
 }

@@ -149,6 +149,7 @@ int Import_Excel::Open_excel_Wnd(const QString &path, const QString &mode)
     }
     m_pendingLoad.clear();
     m_work->Abandon();
+    m_work->Release();
     m_target.reset();
     excel_content.clear();
     // The unpacked workbook holds the user's numbers: it goes with the dialog.

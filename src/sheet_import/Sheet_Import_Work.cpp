@@ -63,8 +63,15 @@ void Sheet_Import_Work::Abandon()
     End(m_step);
 }
 
+void Sheet_Import_Work::Release()
+{
+    m_keptRows.reset();
+    m_keptSheet = 0;
+}
+
 void Sheet_Import_Work::Load(const QString &path, std::function<void(const QStringList &names)> done)
 {
+    Release();
     auto step = Begin();
     // Dropped without being installed (the step abandoned), it removes its
     // folder; that happens on the main thread with the loader's last step.
@@ -89,6 +96,7 @@ void Sheet_Import_Work::Load(const QString &path, std::function<void(const QStri
 
 void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header)> done)
 {
+    Release();
     auto step = Begin();
     struct Outcome {
         Sheet_Header header;
@@ -99,12 +107,14 @@ void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sh
     Batch_Load load;
     load.read = [source = SpreadsheetWriter::Loaded_Sheet_Source(sheetNumber), step,
                  out](const std::function<bool(QString &&)> &) {
-        out->result = Read_Sheet_Header(source, step->stop, out->header, &out->error);
+        out->result = Read_Sheet_Header(source, step->stop, out->header, &out->error, Kept_Rows_Bytes);
         return 1;
     };
-    load.done = [this, step, out, done = std::move(done)](int) {
+    load.done = [this, step, out, sheetNumber, done = std::move(done)](int) {
         if (step->abandoned)
             return;
+        m_keptRows = std::move(out->header.rows);
+        m_keptSheet = m_keptRows ? sheetNumber : 0;
         if (out->result == Sheet_Read::Malformed || out->result == Sheet_Read::Out_Of_Range)
             Show_NSLog_Message(QStringLiteral("Error: %1").arg(out->error));
         // A cell the header row cannot place, or a stop, tells nothing.
@@ -124,8 +134,10 @@ void Sheet_Import_Work::Read_Rows(int sheetNumber, const QList<int> &columns, qs
 {
     auto step = Begin();
     auto error = std::make_shared<QString>();
+    // The header read's rows of this sheet, when it kept them.
+    std::shared_ptr<const Sheet_Rows_Cache> kept = m_keptSheet == sheetNumber ? m_keptRows : nullptr;
     Batch_Load load;
-    load.read = [source = SpreadsheetWriter::Loaded_Sheet_Source(sheetNumber), columns, maxRows,
+    load.read = [source = SpreadsheetWriter::Loaded_Sheet_Source(sheetNumber), columns, maxRows, kept,
                  shape = std::move(shape), step, error](const std::function<bool(QString &&)> &keep) {
         qsizetype index = 0;
         const Sheet_Read r = Read_Sheet_Rows(
@@ -138,7 +150,7 @@ void Sheet_Import_Work::Read_Rows(int sheetNumber, const QList<int> &columns, qs
                 });
                 return going;
             },
-            nullptr, error.get());
+            nullptr, error.get(), kept.get());
         // 0 is what the loader gives for an exception.
         return int(r) + 1;
     };

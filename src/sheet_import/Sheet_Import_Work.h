@@ -38,7 +38,10 @@ public:
 
     // The header row of sheet k (1-based) of the loaded workbook. When the
     // read tells the sheet's column count, Excel_Sheet_Columns takes it
-    // before done runs. A failure is logged; done gets what was read.
+    // before done runs. A failure is logged; done gets what was read. The
+    // header read parses the whole sheet for its width; the rows it finds are
+    // kept (up to Kept_Rows_Bytes) for an import of the same sheet, which then
+    // needs no second parse.
     void Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header)> done);
 
     // Worker thread: turns one row (its cells of the used columns, and its
@@ -55,6 +58,10 @@ public:
     // The running step's stop flag is raised and its later results dropped
     // (the dialog closes or the application exits).
     void Abandon();
+    // The kept rows go (the dialog closes).
+    void Release();
+
+    static constexpr size_t Kept_Rows_Bytes = size_t(128) << 20;
 
 private:
     struct Step;
@@ -63,6 +70,9 @@ private:
 
     PleaseWait_Modeless *m_sheet;
     std::shared_ptr<Step> m_step;
+    // The rows the last header read kept, and the sheet they are of.
+    std::shared_ptr<const Sheet_Rows_Cache> m_keptRows;
+    int m_keptSheet = 0;
     bool m_busy = false;
     int m_exitWork = 0;
 };

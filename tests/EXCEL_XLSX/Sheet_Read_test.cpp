@@ -215,3 +215,75 @@ TEST(SheetReadTest, TheRowLimitTheStopFlagAndAMalformedPart)
     EXPECT_EQ(Read_Sheet_Rows(source, {0}, -1, kGo, count, nullptr, &error), Sheet_Read::Malformed);
     SpreadsheetWriter::Release_Data();
 }
+
+TEST(SheetReadTest, AHeaderReadKeepsTheRowsAnImportThenReadsWithoutParsing)
+{
+    Env env;
+    const QByteArray styles =
+        "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+    const struct {
+        const char *name;
+        QByteArray sheet;
+        bool kept;
+    } cases[] = {
+        {"kinds",
+         "<dimension ref=\"A1:XFD9\"/><sheetData>"
+         "<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+         "<row><c r=\"C2\" s=\"1\"><v>43831</v></c><c r=\"A2\"><v>4.4791112345600002E+11</v></c><c r=\"A2\"><v>7</v></c></row>"
+         "<row/>"
+         "<row><c r=\"B4\" t=\"b\"><v>1</v></c><c r=\"XFD4\" t=\"inlineStr\"><is><r><t>a </t></r><r><t>b</t></r></is></c>"
+         "<c r=\"D4\" t=\"str\"><f>A1</f><v>x_x000D_y</v></c><c r=\"E4\" t=\"e\"><v>#N/A</v></c><c r=\"F4\" t=\"s\"><v>9</v></c></row>"
+         "</sheetData>",
+         true},
+        // Cells an import refuses past the header row: nothing is kept, and
+        // the import's own read says so.
+        {"bad index", "<sheetData><row><c r=\"A1\"><v>1</v></c></row><row><c r=\"A2\" t=\"s\"><v>-1</v></c></row></sheetData>", false},
+        {"bad style", "<sheetData><row><c r=\"A1\" s=\"5\"><v>1</v></c></row><row><c r=\"A2\"><v>2</v></c></row></sheetData>", false},
+        {"beyond XFD", "<sheetData><row><c r=\"A1\"><v>1</v></c></row><row><c r=\"XFE2\"><v>2</v></c></row></sheetData>", false},
+    };
+    const std::atomic<int> go{0};
+    for (const auto &c : cases) {
+        const QString path = makePackage(env.path(QStringLiteral("kept.xlsx")), workbookParts(c.sheet, {"Number", "Name"}, styles));
+        SpreadsheetWriter::ReadWorkbook(path, true);
+        const Sheet_Source source = SpreadsheetWriter::Loaded_Sheet_Source(1);
+        Sheet_Header plain, kept;
+        QString error;
+        Read_Sheet_Header(source, go, plain, &error);
+        Read_Sheet_Header(source, go, kept, &error, 1 << 20);
+        EXPECT_EQ(kept.titles, plain.titles) << c.name;
+        EXPECT_EQ(kept.columns, plain.columns) << c.name;
+        EXPECT_FALSE(plain.rows) << c.name;
+        ASSERT_EQ(bool(kept.rows), c.kept) << c.name;
+        if (!c.kept)
+            continue;
+        const struct {
+            QList<int> columns;
+            qsizetype maxRows;
+        } reads[] = {{{}, -1}, {{0, 2}, -1}, {{16383, 1}, 2}, {{3}, 0}};
+        for (const auto &r : reads) {
+            QList<SheetRowCells> parsed, cached;
+            int parsedColumns = 0, cachedColumns = 0;
+            const Sheet_Read a = Read_Sheet_Rows(source, r.columns, r.maxRows, go,
+                                                 [&](const SheetRowCells &x) { return parsed << x, true; }, &parsedColumns, &error);
+            const Sheet_Read b = Read_Sheet_Rows(source, r.columns, r.maxRows, go,
+                                                 [&](const SheetRowCells &x) { return cached << x, true; }, &cachedColumns,
+                                                 &error, kept.rows.get());
+            EXPECT_EQ(a, b) << c.name;
+            ASSERT_EQ(parsed.size(), cached.size()) << c.name << " " << r.maxRows;
+            for (qsizetype i = 0; i < parsed.size(); ++i)
+                EXPECT_EQ(texts(cached[i]), texts(parsed[i])) << c.name << " row " << i;
+            if (r.maxRows < 0) {
+                EXPECT_EQ(cachedColumns, parsedColumns) << c.name;
+            }
+        }
+    }
+    // A budget too small keeps nothing; the header is the same.
+    const QString path = makePackage(env.path(QStringLiteral("small.xlsx")), workbookParts(cases[0].sheet, {"Number", "Name"}, styles));
+    SpreadsheetWriter::ReadWorkbook(path, true);
+    Sheet_Header small;
+    Read_Sheet_Header(SpreadsheetWriter::Loaded_Sheet_Source(1), go, small, nullptr, 16);
+    EXPECT_FALSE(small.rows);
+    EXPECT_EQ(small.columns, 16384);
+    SpreadsheetWriter::Release_Data();
+}
