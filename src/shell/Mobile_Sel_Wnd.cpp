@@ -13,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -23,9 +25,28 @@ void logFailure(const char *where, const std::exception &e)
     Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
+// A main window shown for the first time takes the place of the one it
+// replaces (or the middle of the screen), kept whole on that screen, so the
+// window manager does not put it partly out of sight.
+void placeOver(QWidget *front, QWidget *back)
+{
+    const bool overBack = back && back->isVisible();
+    QScreen *screen = overBack ? back->screen() : front->screen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize size = front->testAttribute(Qt::WA_Resized) ? front->size() : front->sizeHint();
+    QPoint at = overBack ? back->pos() : avail.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
+    front->move(at);
+}
+
 void frontWindow(QWidget *front, QWidget *back)
 {
     if (front) {
+        if (!front->isVisible())
+            placeOver(front, back);
         front->show();
         front->raise();
         front->activateWindow();

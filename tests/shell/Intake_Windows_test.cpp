@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -497,6 +498,13 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
 {
     Mobile_Sel_Wnd chooser;
     chooser.Show_Chooser();
+    // The Android window, shown for the first time, takes the modem window's
+    // place, moved as far as it must to stay whole on the screen.
+    const QRect avail = gsm->screen()->availableGeometry();
+    android->hide();
+    android->resize(300, 200);
+    gsm->move(avail.right() - 100, avail.top() + 30);
+    gsm->show();
     // Android, Cancel in the connection steps: mode 2, the chooser ends, the selection stays.
     {
         std::lock_guard<std::mutex> lock(port_det_mutex);
@@ -512,6 +520,8 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     }
     // Ordered out as soon as the mode is chosen.
     EXPECT_FALSE(chooserShownDuringSteps);
+    EXPECT_EQ(android->pos(), QPoint(avail.right() + 1 - 300, avail.top() + 30));
+    EXPECT_FALSE(gsm->isVisible());
     EXPECT_EQ(gsm_and_none.load(), 2);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(sel_port_name_str, QStringLiteral("ttyUSB0"));
@@ -538,6 +548,7 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     // Modem choice: mode 1, the chooser out of sight; Cancel leaves the mode as it is.
     gsm->connection_info_Window = nullptr;
     chooser.GSM_Ph_Pressed();
+    EXPECT_TRUE(gsm->isVisible());
     EXPECT_EQ(gsm_and_none.load(), 1);
     EXPECT_FALSE(chooser.isVisible());
     chooser.Show_Chooser();
