@@ -227,6 +227,14 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     DynSMSListData = new Column_Tag_List(this);
     DynSMSColList = Make_List_Table(DynSMSListData, final_dyn_sms, true);
     DynSMSColList->setObjectName(QStringLiteral("DynSMSColList"));
+    // The column number and the tag are short: the title gets the rest.
+    {
+        QHeaderView *h = DynSMSColList->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(1, QHeaderView::Stretch);
+        h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    }
     auto *useCol = button(QStringLiteral("Use Column"), "Use_Col");
     useCol->setParent(final_dyn_sms);
     auto *preview = button(QStringLiteral("Preview"), "Preview_SMS");

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,7 +24,7 @@ namespace {
 const QString kOrders = QStringLiteral(
     "wb = openpyxl.Workbook()\n"
     "ws = wb.active; ws.title = 'Orders'\n"
-    "ws.append(['Mobile', 'Name', 'Order', 'Other phone', 'Due'])\n"
+    "ws.append(['Mobile', 'Name', 'Order', 'Other phone (home or office)', 'Due'])\n"
     "ws.append(['+44 7911 123456', 'Anna', 'A-17', 447700900123.0, datetime.date(2024, 5, 1)])\n"
     "ws.append(['07700 900124', 'Ben <COL-3>', 'B-2', None, None])\n"
     "ws.append(['no number', 'Carl', 'C-3', None, None])\n"
@@ -119,6 +120,17 @@ TEST_F(SheetImportTest, WizardScreensAndTheirChecks)
         EXPECT_EQ(w.Get_Item_Text(2, "Message"), "Order");
         EXPECT_EQ(w.Get_Item_Text(2, "Date"), "<COL-3>");
         EXPECT_EQ(w.Get_Item_Text(9, "Date"), "");
+        // The tag list shows its numbers, titles and tags whole.
+        {
+            QHeaderView *h = w.DynSMSColList->horizontalHeader();
+            const QFontMetrics fm = w.DynSMSColList->fontMetrics();
+            QAbstractItemModel *m = w.DynSMSColList->model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    const QString text = m->index(r, c).data().toString();
+                    EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
+                }
+        }
 
         ui.clear();
         press(w, "ok_btn");
