@@ -35,7 +35,13 @@ void placeOver(QWidget *front, QWidget *back)
     if (!screen)
         return;
     const QRect avail = screen->availableGeometry();
-    const QSize size = front->testAttribute(Qt::WA_Resized) ? front->size() : front->sizeHint();
+    // The size it will show at: a layout that needs more than the window was
+    // resized to widens it; the frame is taken to be as wide as the back one's.
+    QSize size = (front->testAttribute(Qt::WA_Resized) ? front->size() : front->sizeHint())
+                     .expandedTo(front->minimumSizeHint())
+                     .expandedTo(front->minimumSize());
+    if (overBack)
+        size += back->frameGeometry().size() - back->geometry().size();
     QPoint at = overBack ? back->pos() : avail.center() - QPoint(size.width() / 2, size.height() / 2);
     at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
     at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));

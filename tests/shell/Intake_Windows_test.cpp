@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Readable failure messages.
@@ -520,7 +521,16 @@ TEST_F(IntakeWindows, ModeChooserSwitchesModes)
     }
     // Ordered out as soon as the mode is chosen.
     EXPECT_FALSE(chooserShownDuringSteps);
-    EXPECT_EQ(android->pos(), QPoint(avail.right() + 1 - 300, avail.top() + 30));
+    {
+        // Where it was asked to stand, moved only as far as the size it
+        // shows at (its layout's, not the 300 x 200 it was resized to) needs.
+        const QRect shown = android->frameGeometry();
+        const QPoint wanted(avail.right() - 100, avail.top() + 30);
+        const QPoint at(std::clamp(wanted.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - shown.width())),
+                        std::clamp(wanted.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - shown.height())));
+        EXPECT_GT(shown.width(), 300);
+        EXPECT_EQ(shown.topLeft(), at);
+    }
     EXPECT_FALSE(gsm->isVisible());
     EXPECT_EQ(gsm_and_none.load(), 2);
     EXPECT_FALSE(chooser.isVisible());
