@@ -59,6 +59,17 @@ QString Join_Phone_Path(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+// An old phone's storage folder names a link: the file goes to (and is
+// removed from) the folder behind it as well. "" for any other folder.
+QString Second_Phone_Path(const QString &path, const QString &name)
+{
+    if (path.contains(QLatin1String("/storage/emulated/legacy"), Qt::CaseInsensitive))
+        return QStringLiteral("/storage/emulated/0/") + name;
+    if (path.contains(QLatin1String("/mnt/sdcard"), Qt::CaseInsensitive))
+        return QStringLiteral("/sdcard/") + name;
+    return QString();
+}
+
 } // namespace
 
 // --- Pure functions ------------------------------------------------------------------------
@@ -600,11 +611,7 @@ bool Adb_Phone_Link::Save_File_To_Phone_Storage(const QString &name, bool write_
         const QString phonePath = Join_Phone_Path(folder, name);
         const Adb_Reply first = Run({QStringLiteral("push"), local, phonePath}, kAdbLongTimeoutMs);
         QString log = phonePath + u'\n' + first.output + u'\n';
-        QString second;
-        if (phonePath.contains(QLatin1String("/storage/emulated/legacy"), Qt::CaseInsensitive))
-            second = QStringLiteral("/storage/emulated/0/") + name;
-        else if (phonePath.contains(QLatin1String("/mnt/sdcard"), Qt::CaseInsensitive))
-            second = QStringLiteral("/sdcard/") + name;
+        const QString second = Second_Phone_Path(phonePath, name);
         if (!second.isEmpty()) {
             Sleep_Seconds(1.0);
             const Adb_Reply again = Run({QStringLiteral("push"), local, second}, kAdbLongTimeoutMs);
@@ -631,11 +638,7 @@ QString Adb_Phone_Link::Send_DEL_File_Command_To_ADB(const QString &name)
             return QString(QLatin1String(""));
         const QString path = Join_Phone_Path(folder, name);
         const QString first = Run({QStringLiteral("shell"), QStringLiteral("rm ") + Quote_For_Phone_Shell(path)}).output;
-        QString second;
-        if (path.contains(QLatin1String("/storage/emulated/legacy"), Qt::CaseInsensitive))
-            second = QStringLiteral("/storage/emulated/0/") + name;
-        else if (path.contains(QLatin1String("/mnt/sdcard"), Qt::CaseInsensitive))
-            second = QStringLiteral("/sdcard/") + name;
+        const QString second = Second_Phone_Path(path, name);
         if (!second.isEmpty())
             Run({QStringLiteral("shell"), QStringLiteral("rm ") + Quote_For_Phone_Shell(second)});
         return first;
