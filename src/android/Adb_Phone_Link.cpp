@@ -26,7 +26,6 @@ thread_local bool t_runs_to_end = false;
 const QString kMoreThanOne =
     QStringLiteral("More than one android device detected, please use only one android device at a time.");
 const QString kOffline = QStringLiteral("Device is offline. please reconnect your device.");
-const QString kNotReady = QStringLiteral("Mobile device is not ready.");
 const QString kInstallFailed = QStringLiteral(
     "Failed to copy QOVAOMBRIX application in your mobile device.\n\nEither the storage is full or inaccessible.\n\n"
     "If it is already exists, please first uninstall QOVAOMBRIX application from your mobile device.");
@@ -471,7 +470,7 @@ bool Adb_Phone_Link::Install_Companion_App()
         if (Adb_Reply_Says_Phone_Lost(reply.output)) {
             Mark(3, QStringLiteral("Connection Failed"), QStringLiteral("C"), true);
             Write_In_Troubleshoot_File(QStringLiteral("Connection Failed\n") + reply.output + u'\n');
-            Show_MessageBox(kNotReady);
+            Show_MessageBox(kPhone_Not_Ready);
             return false;
         }
         // A replaced copy that cannot be updated: remove the companion app

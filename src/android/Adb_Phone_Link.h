@@ -36,6 +36,9 @@ inline constexpr const char *Component = "com.RADAZUVOMBRIX/.SMS";
 inline constexpr const char *Apk_File = "QOVAOmbrix.apk";
 } // namespace Companion_App
 
+// The box of a phone that is attached but cannot be used for the task.
+inline const QString kPhone_Not_Ready = QStringLiteral("Mobile device is not ready.");
+
 inline constexpr int kAdbTimeoutMs = 30000;
 inline constexpr int kAdbLongTimeoutMs = 300000; // install and push
 

@@ -52,6 +52,10 @@ void Remove_Work_File(const QString &folder, const QString &name);
 // A test number as the finder's send test and the mode test wizard take it:
 // a "+" only first, 1 to 20 digits, "+" and "-" with at least one digit.
 bool Test_Number_Is_Valid(const QString &number);
+// The box for a test number that is not valid.
+inline const QString kInvalid_Test_Number = QStringLiteral(
+    "Phone number entered to receive test message does not seem to be valid. Please enter a valid phone number to "
+    "receive test message.");
 
 // "Either USB Modem is not connected properly or No USB Modem is selected. ..."
 QString No_Phone_Text();

@@ -33,10 +33,6 @@ namespace {
 Android_TroubleShooting *g_instance = nullptr;
 
 const QString kDash = QStringLiteral("---------------------------------------");
-const QString kNoDeviceTicker = QStringLiteral("No USB Modem is selected.");
-const QString kInvalidNumber = QStringLiteral(
-    "Phone number entered to receive test message does not seem to be valid. Please enter a valid phone number to "
-    "receive test message.");
 const QString kClassicInfo = QStringLiteral(
     "Information:\n\nYou have selected 'Classic Mode' for sending Messages.\n\nSome Devices may not support "
     "non-English (Unicode) or Special character based SMS using this mode.\n\nIf you are facing difficulties in "
@@ -46,7 +42,7 @@ void Log(const QString &text) { Phone_Link().Write_In_Troubleshoot_File(text); }
 
 QString Ticker_Text()
 {
-    return Main_App_wnd && Main_App_wnd->_Device_Name_Ticker ? Main_App_wnd->_Device_Name_Ticker->text() : kNoDeviceTicker;
+    return Main_App_wnd && Main_App_wnd->_Device_Name_Ticker ? Main_App_wnd->_Device_Name_Ticker->text() : kNo_Device_Ticker;
 }
 
 QString Selected_Details()
@@ -69,7 +65,7 @@ Android_TroubleShooting::Android_TroubleShooting(QWidget *parent) : platform::Mo
 
     auto *phoneRow = new QHBoxLayout;
     phoneRow->addWidget(Plain_Label(QStringLiteral("Phone:"), this));
-    m_need_help = Named_Link(kNoDeviceTicker, "m_need_help", 0, this);
+    m_need_help = Named_Link(kNo_Device_Ticker, "m_need_help", 0, this);
     phoneRow->addWidget(m_need_help);
     phoneRow->addStretch(1);
     root->addLayout(phoneRow);
@@ -262,13 +258,13 @@ void Android_TroubleShooting::Start_Case_Button_Presses()
             std::lock_guard<std::mutex> lock(port_det_mutex);
             noPhone = sel_port_bsd_str.isEmpty();
         }
-        if (noPhone || Ticker_Text() == kNoDeviceTicker) {
+        if (noPhone || Ticker_Text() == kNo_Device_Ticker) {
             Show_MessageBox(No_Phone_Text());
             return;
         }
         const QString number = Trim_Str(test_sms_num->text());
         if (!Test_Number_Is_Valid(number)) {
-            Show_Message_Focus(kInvalidNumber, test_sms_num);
+            Show_Message_Focus(kInvalid_Test_Number, test_sms_num);
             return;
         }
         Set_Status_Line(QStringLiteral("Execute Case 1: ") + Get_Item_Text_Case_List(0, QStringLiteral("Description")));
@@ -372,7 +368,7 @@ void Android_TroubleShooting::Set_Enable_Disable_On_Device_Seraching(bool enable
 
 void Android_TroubleShooting::Need_Help_Presses()
 {
-    if (Ticker_Text() == kNoDeviceTicker)
+    if (Ticker_Text() == kNo_Device_Ticker)
         Show_MessageBox(QStringLiteral("Either USB Modem is not connected properly or No USB Modem is selected."));
     else
         Show_MessageBox(Selected_Details());

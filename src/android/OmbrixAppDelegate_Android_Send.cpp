@@ -20,11 +20,6 @@
 #include <QTableView>
 #include <exception>
 
-namespace {
-const QString kNoDeviceTicker = QStringLiteral("No USB Modem is selected.");
-
-} // namespace
-
 void OmbrixAppDelegate::Make_Android_Send_Road(QBoxLayout *modeRow)
 {
     m_send_road = std::make_unique<Android_Send_Road>(*this);
@@ -54,7 +49,7 @@ void OmbrixAppDelegate::Send_SMS_Btn()
             std::lock_guard<std::mutex> lk(port_det_mutex);
             noPhone = sel_port_bsd_str.isEmpty();
         }
-        if (noPhone || _Device_Name_Ticker->text() == kNoDeviceTicker) {
+        if (noPhone || _Device_Name_Ticker->text() == kNo_Device_Ticker) {
             Show_MessageBox(No_Phone_Text());
             return;
         }

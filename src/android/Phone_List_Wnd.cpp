@@ -31,7 +31,6 @@ namespace {
 
 Phone_List_Wnd *g_instance = nullptr;
 
-const QString kNotReady = QStringLiteral("Mobile device is not ready.");
 const QString kFound = QStringLiteral("Android device found");
 const QString kWaiting = QStringLiteral("Waiting for user permissions");
 
@@ -689,7 +688,7 @@ void Phone_List_Wnd::Android_Phone_Selected_Func()
 {
     try {
         if (nsPortListData.isEmpty()) {
-            Show_MessageBox(kNotReady);
+            Show_MessageBox(kPhone_Not_Ready);
             idPortList->setFocus();
             return;
         }
@@ -710,7 +709,7 @@ void Phone_List_Wnd::Check_And_Select()
         if (!ok) {
             On_Main([this] { Hide_Destroy_Modeless(); });
             if (out != QLatin1String("MORE"))
-                Show_MessageBox(kNotReady);
+                Show_MessageBox(kPhone_Not_Ready);
             return;
         }
         On_Main([this] {

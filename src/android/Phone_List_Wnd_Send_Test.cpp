@@ -16,11 +16,6 @@
 
 namespace {
 
-const QString kNotReady = QStringLiteral("Mobile device is not ready.");
-const QString kInvalidNumber = QStringLiteral(
-    "Phone number entered to receive test message does not seem to be valid. Please enter a valid phone number to "
-    "receive test message.");
-
 // "Message Sending Process Completed." only when all three went out.
 QString Outcome_Text(const QList<QPair<QString, Mode_Test_Case>> &cases)
 {
@@ -60,7 +55,7 @@ void Phone_List_Wnd::Send_Test_SMS_Thread()
         const QString number = Trim_Str(test_sms_num->text());
         // The checks need no phone: they run before the test's thread.
         if (!Test_Number_Is_Valid(number)) {
-            Show_Message_Focus(kInvalidNumber, test_sms_num);
+            Show_Message_Focus(kInvalid_Test_Number, test_sms_num);
             tst_sms_th = 0;
             return;
         }
@@ -94,7 +89,7 @@ void Phone_List_Wnd::Android_Send_Test_SMS_fun_With_All_Case(const QString &numb
     if (!link.CheckConnection(out, false, serial)) {
         On_Main([this] { Hide_Destroy_Modeless(); });
         if (out != QLatin1String("MORE"))
-            Show_MessageBox(kNotReady);
+            Show_MessageBox(kPhone_Not_Ready);
         return;
     }
     link.Send_DEL_File_Command_To_Phone();

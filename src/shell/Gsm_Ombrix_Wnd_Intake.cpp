@@ -77,7 +77,7 @@
 
 namespace {
 
-const QString kNoDevice = QStringLiteral("No USB Modem is selected.");
+const QString &kNoDevice = kNo_Device_Ticker;
 const QString kEmptyList = QStringLiteral("Phone numbers-Messages list is empty.");
 const QString kSelectOne = QStringLiteral("Please select at least one record from the phone numbers-messages list to continue.");
 

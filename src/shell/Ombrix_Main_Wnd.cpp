@@ -188,7 +188,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     auto *devices = new QHBoxLayout;
     _NO_Device_Ticker = linkButton(tr("Find a device"), central);
     _NO_Device_Ticker->setObjectName(QStringLiteral("_NO_Device_Ticker"));
-    _Device_Name_Ticker = linkButton(QStringLiteral("No USB Modem is selected."), central);
+    _Device_Name_Ticker = linkButton(kNo_Device_Ticker, central);
     _Device_Name_Ticker->setObjectName(QStringLiteral("_Device_Name_Ticker"));
     Mobile_Connection_btn = new QPushButton(tr("Connect Device"), central);
     Mobile_Connection_btn->setObjectName(QStringLiteral("Mobile_Connection_btn"));

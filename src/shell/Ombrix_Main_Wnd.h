@@ -30,6 +30,10 @@ struct Send_List_Options;
 
 class QAbstractItemModel;
 
+// The device ticker's text while no device is chosen; both windows and the
+// Android mode test compare the ticker with it.
+inline const QString kNo_Device_Ticker = QStringLiteral("No USB Modem is selected.");
+
 // A read-only table of rows over a model, with uniform row heights, so a
 // list of a million rows scrolls as fast as one of ten.
 QTableView *Make_List_Table(QAbstractItemModel *model, QWidget *parent, bool multiSelect);
