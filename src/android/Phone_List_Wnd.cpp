@@ -269,7 +269,6 @@ void Phone_List_Wnd::Begin_Pass_Controls()
     _Progress->setValue(0);
     rsa_perm_label->show();
     response_label->hide();
-    Mark_Searching_Dev_Status(QStringLiteral("Searching Android Device"), QStringLiteral("A"));
     Show_And_Refresh_All_Connection_Label();
     startTimerThread();
 }
@@ -533,19 +532,8 @@ void Phone_List_Wnd::Mark_Connecting_Status_THREAD(const QStringList &text_kind)
 
 void Phone_List_Wnd::Show_And_Refresh_All_Connection_Label()
 {
-    m_status_box->show();
-    for (QLabel *l : {srch_dev_label, wait_perm_label, connecting_label})
-        l->show();
-    srch_dev_label->setEnabled(true);
-    srch_dev_label->setText(QStringLiteral("Searching Android Device"));
-    Set_Picture(srch_dev_icn, QStringLiteral("A"));
-    srch_dev_icn->show();
-    wait_perm_label->setText(kWaiting);
-    wait_perm_label->setEnabled(false);
-    wait_perm_icn->hide();
-    connecting_label->setText(QStringLiteral("Connecting"));
-    connecting_label->setEnabled(false);
-    connecting_icn->hide();
+    // The first line under way resets the two after it.
+    Mark_Searching_Dev_Status_THREAD({QStringLiteral("Searching Android Device"), QStringLiteral("A")});
 }
 
 void Phone_List_Wnd::Hide_All_Connection_Label()
