@@ -1,5 +1,6 @@
 #include "android/Android_Ui.h"
 
+#include "modem_devices/Devices_Ui.h"
 #include "shell/Help_Support.h"
 #include "shell/Send_Rules.h"
 #include "shell/Text_Functions.h"
@@ -28,10 +29,8 @@ QPushButton *Named_Link(const QString &text, const char *name, int pointSize, QW
 
 QLabel *Wrapped_Text(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
+    QLabel *l = Plain_Label(text, parent);
     l->setWordWrap(true);
-    l->setText(text);
     return l;
 }
 
