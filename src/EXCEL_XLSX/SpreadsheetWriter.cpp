@@ -410,6 +410,18 @@ struct SpreadsheetWriter::Impl {
         auto it = files.find(QDir::cleanPath(rel).toLower());
         return work + QLatin1Char('/') + (it == files.end() ? rel : it.value());
     }
+    // What a read of the sheet part at `location` needs of the loaded
+    // workbook, copied for a read on any thread.
+    Sheet_Source sourceAt(const SpreadsheetWriter &w, const QString &location) const
+    {
+        Sheet_Source source;
+        source.location = location;
+        source.sharedStrings = w.sharedStrings();
+        source.styles = w.Styles();
+        source.formatCodes = w.Styles_Fmt_Code();
+        source.date1904 = renderer.date1904();
+        return source;
+    }
     // Removes the work folder with everything in it.
     void removeWorkFolder()
     {
@@ -992,16 +1004,10 @@ int SpreadsheetWriter::Remove_Stale_Work_Folders()
 
 Sheet_Source SpreadsheetWriter::Loaded_Sheet_Source(int sheetNumber)
 {
-    Sheet_Source source;
     if (!spreadsheet)
-        return source;
+        return Sheet_Source();
     Impl &d = *spreadsheet->m_impl;
-    source.location = d.sheetLocation(spreadsheet->tmpDir(), sheetNumber);
-    source.sharedStrings = spreadsheet->sharedStrings();
-    source.styles = spreadsheet->Styles();
-    source.formatCodes = spreadsheet->Styles_Fmt_Code();
-    source.date1904 = d.renderer.date1904();
-    return source;
+    return d.sourceAt(*spreadsheet, d.sheetLocation(spreadsheet->tmpDir(), sheetNumber));
 }
 
 SheetRows SpreadsheetWriter::ReadData_only_column()
@@ -1023,15 +1029,9 @@ SheetRows SpreadsheetWriter::ReadData_only_column()
 
 bool SpreadsheetWriter::Read_Sheet_Rows(const QString &location, const std::function<bool(const SheetRowCells &)> &row)
 {
-    Sheet_Source source;
-    source.location = location;
-    source.sharedStrings = sharedStrings();
-    source.styles = Styles();
-    source.formatCodes = Styles_Fmt_Code();
-    source.date1904 = m_impl->renderer.date1904();
     int columns = 0;
     QString error;
-    const Sheet_Read r = ::Read_Sheet_Rows(source, {}, -1, kNoStop, row, &columns, &error);
+    const Sheet_Read r = ::Read_Sheet_Rows(m_impl->sourceAt(*this, location), {}, -1, kNoStop, row, &columns, &error);
     if (r == Sheet_Read::Out_Of_Range)
         throw SheetRangeError(error.toStdString());
     Excel_Sheet_Columns = qMax(int(Excel_Sheet_Columns), columns);
