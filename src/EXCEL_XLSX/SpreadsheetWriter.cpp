@@ -898,7 +898,7 @@ std::shared_ptr<SpreadsheetWriter::Unpacked_Workbook> SpreadsheetWriter::Unpack_
     return wb;
 }
 
-void SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workbook> wb)
+QStringList SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workbook> wb)
 {
     SpreadsheetWriter *self = sharedInstance();
     Impl &d = *self->m_impl;
@@ -920,6 +920,7 @@ void SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workbook> wb)
     self->setSharedStrings(wb->sharedStrings);
     self->setStyles(wb->styles);
     self->setStyles_Fmt_Code(wb->formatCodes);
+    return std::move(wb->sheets.names);
 }
 
 SheetRows SpreadsheetWriter::ReadWorkbook(const QString &path, bool only_col)

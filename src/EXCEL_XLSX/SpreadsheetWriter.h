@@ -83,11 +83,12 @@ public:
     // work of ReadWorkbook's load (a fresh private work folder, the shared
     // strings, the number formats, the sheet list) on any thread and touches
     // nothing shared; Install_Workbook (main thread) makes the result the
-    // loaded workbook, replacing the last one. An unpacked workbook dropped
-    // without being installed removes its folder.
+    // loaded workbook, replacing the last one, and gives its sheet names as
+    // the unpacking read them (Read_Sheet_Name without a second read). An
+    // unpacked workbook dropped without being installed removes its folder.
     struct Unpacked_Workbook;
     static std::shared_ptr<Unpacked_Workbook> Unpack_Workbook(const QString &path);
-    static void Install_Workbook(std::shared_ptr<Unpacked_Workbook> workbook);
+    static QStringList Install_Workbook(std::shared_ptr<Unpacked_Workbook> workbook);
     // What a read of sheet k (1-based) of the loaded workbook needs, copied,
     // for a read on another thread (Sheet_Read.h). Main thread.
     static Sheet_Source Loaded_Sheet_Source(int sheetNumber);

@@ -84,10 +84,9 @@ void Sheet_Import_Work::Load(const QString &path, std::function<void(const QStri
     load.done = [this, step, unpacked, done = std::move(done)](int) {
         if (step->abandoned)
             return;
-        SpreadsheetWriter::Install_Workbook(std::move(*unpacked));
-        QStringList names;
-        if (SpreadsheetWriter::Loaded_Workbook_Has_Sheets())
-            names = SpreadsheetWriter::Read_Sheet_Name();
+        QStringList names = SpreadsheetWriter::Install_Workbook(std::move(*unpacked));
+        if (!SpreadsheetWriter::Loaded_Workbook_Has_Sheets())
+            names.clear();
         End(step);
         done(names);
     };

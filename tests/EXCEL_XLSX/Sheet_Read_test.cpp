@@ -101,7 +101,9 @@ TEST(SheetReadTest, ALoadInTwoStepsOnAnotherThreadTouchesNothingUntilInstalled)
     EXPECT_EQ(spreadsheet->sharedStrings(), QStringList{"old"});
     EXPECT_EQ(Excel_Sheet_Columns, 7);
 
-    SpreadsheetWriter::Install_Workbook(unpacked);
+    // The sheet names come with it, as a read of the installed workbook gives them.
+    EXPECT_EQ(SpreadsheetWriter::Install_Workbook(unpacked), QStringList{"Data"});
+    EXPECT_EQ(SpreadsheetWriter::Read_Sheet_Name(), QStringList{"Data"});
     EXPECT_EQ(Excel_Sheet_Columns, 1);
     EXPECT_FALSE(QFileInfo::exists(oldFolder)) << "the last load's folder went";
     EXPECT_EQ(spreadsheet->sharedStrings(), QStringList{"new"});
