@@ -4,6 +4,13 @@
 
 QString Column_Tag(int k) { return QStringLiteral("<COL-%1>").arg(k); }
 
+const QString *Cell_Of_Column(const SheetRowCells &cells, int column)
+{
+    auto it = std::lower_bound(cells.cbegin(), cells.cend(), column,
+                               [](const SheetCell &c, int col) { return c.column < col; });
+    return it != cells.cend() && it->column == column ? &it->text : nullptr;
+}
+
 Column_Tag_Template::Column_Tag_Template(const QString &text, int columns) : m_text(text)
 {
     const qsizetype n = text.size();
@@ -50,22 +57,17 @@ QList<int> Column_Tag_Template::Columns() const
 
 QString Column_Tag_Template::Fill(const SheetRowCells &cells) const
 {
-    auto cellOf = [&cells](int column) -> const QString * {
-        auto it = std::lower_bound(cells.cbegin(), cells.cend(), column,
-                                   [](const SheetCell &c, int col) { return c.column < col; });
-        return it != cells.cend() && it->column == column ? &it->text : nullptr;
-    };
     qsizetype size = m_literal;
     for (const Piece &p : m_pieces)
         if (p.column >= 0)
-            if (const QString *s = cellOf(p.column))
+            if (const QString *s = Cell_Of_Column(cells, p.column))
                 size += s->size();
     QString out;
     out.reserve(size);
     for (const Piece &p : m_pieces) {
         if (p.column < 0)
             out.append(QStringView(m_text).mid(p.from, p.length));
-        else if (const QString *s = cellOf(p.column))
+        else if (const QString *s = Cell_Of_Column(cells, p.column))
             out.append(*s);
     }
     return out;

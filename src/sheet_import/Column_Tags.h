@@ -13,6 +13,10 @@
 // "<COL-k>".
 QString Column_Tag(int k);
 
+// The text of the cell of `column` (from 0) among a row's cells (in column
+// order); null when that cell is empty.
+const QString *Cell_Of_Column(const SheetRowCells &cells, int column);
+
 class Column_Tag_Template {
 public:
     // Tags of columns 1 to `columns` are recognised in any letter case;

@@ -30,7 +30,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -60,12 +59,11 @@ QLabel *wrapped(const QString &text, QWidget *parent)
     return l;
 }
 
-// The cell of a column among a row's cells (in column order); "" when empty.
+// The cell of a column among a row's cells; "" when empty.
 QString cellAt(const SheetRowCells &cells, int column)
 {
-    auto it = std::lower_bound(cells.cbegin(), cells.cend(), column,
-                               [](const SheetCell &c, int col) { return c.column < col; });
-    return it != cells.cend() && it->column == column ? it->text : QString();
+    const QString *text = Cell_Of_Column(cells, column);
+    return text ? *text : QString();
 }
 
 // The main window the rows go to: the current mode's.
