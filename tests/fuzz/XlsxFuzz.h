@@ -1,11 +1,15 @@
 #pragma once
 // A workbook read as the import dialogs read it, with the properties every
 // read keeps: every sheet's header and rows, within the column count, the
-// streamed rows the same as the table.
+// streamed rows the same as the table, and the rows a header read keeps the
+// same as a parse of the sheet.
 #include "FuzzSupport.h"
 
+#include "EXCEL_XLSX/Sheet_Read.h"
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "shell/Globals.h"
+
+#include <atomic>
 
 namespace fuzzsupport {
 
@@ -43,6 +47,25 @@ inline void readAsTheDialogsDo(const QString &path)
                 return true;
             });
             FUZZ_CHECK(n == rows.size());
+            // The dialogs' road: the import reads the rows its header read kept.
+            const Sheet_Source source = SpreadsheetWriter::Loaded_Sheet_Source(k);
+            const std::atomic<int> go{0};
+            Sheet_Header keptHeader;
+            Read_Sheet_Header(source, go, keptHeader, nullptr, size_t(16) << 20);
+            if (keptHeader.rows) {
+                QList<SheetRowCells> parsed, cached;
+                int parsedColumns = 0, cachedColumns = 0;
+                const Sheet_Read a = Read_Sheet_Rows(source, {}, -1, go, [&](const SheetRowCells &c) { return parsed << c, true; },
+                                                     &parsedColumns, nullptr);
+                const Sheet_Read b = Read_Sheet_Rows(source, {}, -1, go, [&](const SheetRowCells &c) { return cached << c, true; },
+                                                     &cachedColumns, nullptr, keptHeader.rows.get());
+                FUZZ_CHECK(a == b && parsedColumns == cachedColumns && parsed.size() == cached.size());
+                for (qsizetype i = 0; i < parsed.size(); ++i) {
+                    FUZZ_CHECK(parsed[i].size() == cached[i].size());
+                    for (qsizetype j = 0; j < parsed[i].size(); ++j)
+                        FUZZ_CHECK(parsed[i][j].column == cached[i][j].column && parsed[i][j].text == cached[i][j].text);
+                }
+            }
         } catch (const SheetRangeError &) {
             // A cell the reader cannot place: the dialog logs it and stops.
         }
