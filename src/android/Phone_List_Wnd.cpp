@@ -310,6 +310,7 @@ void Phone_List_Wnd::Find_And_Ph_Thread()
     try {
         while (Find_Android_Ph_List()) {
             // The hand-over: the next pass runs on this thread.
+            Wait_While_Stop_Asked();
             bool again = false;
             On_Main([&] {
                 if (Stop_Requested()) {
@@ -343,6 +344,14 @@ void Phone_List_Wnd::Find_And_Ph_Thread()
 void Phone_List_Wnd::Pause(int ms)
 {
     platform::Clock::sleepForUnless(std::chrono::milliseconds(ms), Android_Stop_Modem_SRCH);
+}
+
+// A box or a new pass over the question would hide it, and the user could not
+// answer it while passes go on.
+void Phone_List_Wnd::Wait_While_Stop_Asked() const
+{
+    while (m_stop_asked.load() && !Stop_Requested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool Phone_List_Wnd::Find_Android_Ph_List()
@@ -392,6 +401,9 @@ bool Phone_List_Wnd::Find_Android_Ph_List()
         if (device.isEmpty()) {
             Mark_Searching_Dev_Status(QStringLiteral("Android Device "), QStringLiteral("C"));
             Pause(1000);
+            Wait_While_Stop_Asked();
+            if (Stop_Requested())
+                return stoppedEnd();
             On_Main([this] {
                 Open_android_connection_err_box_Thread(
                     {QStringLiteral("C"), QStringLiteral("Android device not found"),
@@ -406,6 +418,9 @@ bool Phone_List_Wnd::Find_Android_Ph_List()
             Mark_Searching_Dev_Status(kFound, QStringLiteral("T"));
             Mark_Wait_Permission_Status(QStringLiteral("User permissions"), QStringLiteral("C"));
             Pause(1000);
+            Wait_While_Stop_Asked();
+            if (Stop_Requested())
+                return stoppedEnd();
             On_Main([this] {
                 Open_android_connection_err_box_Thread(
                     {QStringLiteral("P"), QStringLiteral("Allow USB permissions on your mobile"),
@@ -737,11 +752,22 @@ void Phone_List_Wnd::ContinueOfflinePressed()
         if (tst_sms_th.load() == 1 || Job_Running())
             return;
         if (Search_Running()) {
-            if (!Show_YES_NO_MessageBox(QStringLiteral("\nTerminating the current process will stop scanning connected "
-                                                       "device. Are you sure you want to continue?")))
+            m_stop_asked = true;
+            bool yes = false;
+            try {
+                yes = Show_YES_NO_MessageBox(QStringLiteral("\nTerminating the current process will stop scanning "
+                                                            "connected device. Are you sure you want to continue?"));
+            } catch (...) {
+                m_stop_asked = false;
+                throw;
+            }
+            // The stop is asked for before the held pass is let go.
+            if (yes)
+                Android_Stop_Modem_SRCH = 1;
+            m_stop_asked = false;
+            if (!yes)
                 return;
             Show_Create_Modeless();
-            Android_Stop_Modem_SRCH = 1;
             // The pass ends at its next step (a running adb is killed).
             Wait_Until([this] { return !Search_Running(); });
             Hide_Destroy_Modeless();

@@ -144,6 +144,8 @@ private:
     void Check_And_Select();
     void Set_Picture(QLabel *icon, const QString &kind);
     void Pause(int ms);
+    // Search thread: holds the pass while the user is asked whether to stop it.
+    void Wait_While_Stop_Asked() const;
 
     QWidget *m_status_box = nullptr; // the status lines and the hint
     Record_Table_Model *m_model = nullptr;
@@ -151,5 +153,6 @@ private:
     Android_Job_Thread m_job;
     Progress_Ticker m_ticker;
     QString m_listed_serial; // main thread
+    std::atomic<bool> m_stop_asked{false}; // Continue offline's question is up
     int m_exit_work = -1;
 };

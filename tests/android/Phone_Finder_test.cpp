@@ -262,6 +262,35 @@ TEST_F(PhoneFinder, ContinueOfflineWhileSearching)
     EXPECT_EQ(Android_Stop_Modem_SRCH.load(), 0) << "the search's stop ends with the finder";
 }
 
+TEST_F(PhoneFinder, ContinueOfflinesQuestionHoldsTheSearchUntilAnswered)
+{
+    // No phone: every pass ends with a box and hands over to the next. While
+    // the stop question is up no box comes over it and no pass follows; Yes
+    // ends the search and the finder.
+    Phone_List_Wnd finder;
+    Error_Boxes boxes;
+    int boxesDuringQuestion = -1, callsDuringQuestion = -1;
+    ui.setWhileShown([&] {
+        const int boxesBefore = int(boxes.seen.size());
+        const int callsBefore = int(phone.adbCalls().size());
+        serveEventsUntil([&] { return int(boxes.seen.size()) > boxesBefore + 1; }, std::chrono::milliseconds(1500));
+        boxesDuringQuestion = int(boxes.seen.size()) - boxesBefore;
+        callsDuringQuestion = int(phone.adbCalls().size()) - callsBefore;
+    });
+    ScriptedModal script("Phone_List_Wnd", [&](QDialog &d) {
+        ASSERT_TRUE(serveEventsUntil([&] { return !phone.adbCalls().isEmpty(); }));
+        ui.queueAnswer(true);
+        testsupport::pressEscape(d);
+    });
+    EXPECT_TRUE(finder.Open_Ph_List_Wnd());
+    ui.setWhileShown(nullptr);
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(boxesDuringQuestion, 0);
+    EXPECT_LE(callsDuringQuestion, 1) << "at most the call under way when the question came";
+    EXPECT_TRUE(passOver());
+    EXPECT_EQ(selected(), QStringLiteral(" |  | "));
+}
+
 TEST_F(PhoneFinder, ContinueOfflineAfterAPassAsksAboutTheListedPhone)
 {
     // A phone without manufacturer and model: it is named by its device text.
