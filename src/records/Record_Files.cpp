@@ -1,6 +1,5 @@
 #include "records/Record_Files.h"
 
-#include "platform/RtfText.h"
 #include "shell/Number_File_Reader.h"
 #include "shell/Text_Functions.h"
 
@@ -578,17 +577,12 @@ Record_Read Read_Template_Batches(const QString &path, const std::atomic<int> *s
 Record_Read Read_Template_Import_Batches(const QString &path, const std::atomic<int> *stop,
                                          const std::function<bool(std::vector<QString> &&)> &batch)
 {
+    // The recipient reader's read: the same files, decodings and refusals.
     QString text;
-    Number_File_Kind kind = Number_File_Kind_Of(path);
-    {
-        QByteArray bytes;
-        if (!Read_Number_File_Bytes(path, bytes))
-            return Record_Read::Unreadable;
-        const bool decoded = kind == Number_File_Kind::Rtf ? platform::RtfText::toPlainText(bytes, text)
-                                                            : Decode_Number_File_Text(bytes, text);
-        if (!decoded || text.isEmpty())
-            return Record_Read::No_Text;
-    }
+    Number_File_Kind kind = Number_File_Kind::Text;
+    bool unreadable = false;
+    if (!Read_Number_File_Text(path, text, kind, &unreadable))
+        return unreadable ? Record_Read::Unreadable : Record_Read::No_Text;
     Batcher<QString> out(batch);
     bool going = true;
     For_Each_Number_Piece(text, kind, [&](QStringView piece) {
