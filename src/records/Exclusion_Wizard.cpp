@@ -1449,22 +1449,20 @@ void Exclusion_Wizard::Export_Number_Btn()
     Show_Create_Modeless();
     bool written = false;
     try {
-        const QString type = QFileInfo(path).suffix().toLower();
-        const bool sheet = type == QLatin1String("xlsx");
-        if (!sheet && type != QLatin1String("txt"))
-            path += QStringLiteral(".txt");
+        const bool sheet = QFileInfo(path).suffix().toLower() == QLatin1String("xlsx");
+        if (!sheet)
+            path = Export_Path_With_Type(path, QStringLiteral("txt"));
         {
             std::lock_guard<std::mutex> lock(g_state_mutex);
             Export_File_Path = path;
         }
         const int n = m_ex_num_list_Data->count();
         if (sheet) {
-            SheetRows rows;
-            rows.reserve(n + 1);
-            rows.append(Export_Table_Titles(Export_Kind::Exclusion_Numbers));
-            for (int i = 0; i < n; ++i)
-                rows.append({m_ex_num_list_Data->at(i).Number});
-            written = SpreadsheetWriter::WriteWorkbook(path, rows, false);
+            Export_Source rows;
+            rows.count = n;
+            rows.row = [this](qsizetype i) { return Export_Row{m_ex_num_list_Data->at(int(i)).Number, {}, {}, {}, {}}; };
+            written = SpreadsheetWriter::WriteWorkbook(path, Build_Export_Table(Export_Kind::Exclusion_Numbers, rows, 0),
+                                                       false);
         } else {
             QStringList numbers;
             numbers.reserve(n);
