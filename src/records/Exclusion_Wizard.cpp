@@ -596,20 +596,18 @@ void Exclusion_Wizard::Show_Numbers_Screen(const QString &name)
 
 void Exclusion_Wizard::Return_To_Lists_After_Save()
 {
-    m_ex_num_list_Data->clear();
-    m_ex_num_list_Data->reloadData();
-    Update_Exclusion_Num_Count();
-    Show_Hide_First_Screen(false);
-    Show_Hide_Add_Screen_1(true);
-    Show_Hide_Add_Screen_2(true);
-    Show_Hide_Finish_Screen(true);
-    m_st_msg->setText(message_info1);
-    m_st_msg->show();
-    m_st_msg_gp_box->show();
+    Clear_Numbers();
+    Show_Lists_Screen();
     m_ex_list_name_edit->clear();
     m_loadfile_edit->clear();
     Reload_Active_Main_Window();
-    m_exclusion_list->setFocus();
+}
+
+void Exclusion_Wizard::Clear_Numbers()
+{
+    m_ex_num_list_Data->clear();
+    m_ex_num_list_Data->reloadData();
+    Update_Exclusion_Num_Count();
 }
 
 // Helpers ----------------------------------------------------------------------------------------
@@ -803,9 +801,7 @@ void Exclusion_Wizard::Update_By_Applied_List()
 
 void Exclusion_Wizard::Open_List(const QString &name)
 {
-    m_ex_num_list_Data->clear();
-    m_ex_num_list_Data->reloadData();
-    Update_Exclusion_Num_Count();
+    // OnContinue empties the number table and loads the list's file.
     m_ex_list_name_edit->setText(name);
     Show_Hide_First_Screen(true);
     m_st_msg->setText(message_info1);
@@ -922,9 +918,7 @@ void Exclusion_Wizard::OnContinue()
             Message(QString::fromLatin1(Exclusion_Name_Taken_Text), m_ex_list_name_edit);
             return;
         }
-        m_ex_num_list_Data->clear();
-        m_ex_num_list_Data->reloadData();
-        Update_Exclusion_Num_Count();
+        Clear_Numbers();
         add_count = 2;
         Show_Numbers_Screen(name);
         return;
@@ -932,9 +926,7 @@ void Exclusion_Wizard::OnContinue()
     if (update_count == 2) {
         back_flag = false;
         const QString name = Trim_Str(m_ex_list_name_edit->text());
-        m_ex_num_list_Data->clear();
-        m_ex_num_list_Data->reloadData();
-        Update_Exclusion_Num_Count();
+        Clear_Numbers();
         update_count = 3;
         Show_Numbers_Screen(name);
         Start_Number_Load(Exclusion_List_File_Path(name), false);
@@ -991,9 +983,7 @@ void Exclusion_Wizard::Finish_Number_Load(int result, bool import, const QString
         if (result != Load_Read) {
             // A list whose file cannot be read is not opened: saving it from
             // an empty table would lose its numbers.
-            m_ex_num_list_Data->clear();
-            m_ex_num_list_Data->reloadData();
-            Update_Exclusion_Num_Count();
+            Clear_Numbers();
             update_count = 0;
             Message(kFileError);
             Show_Lists_Screen();

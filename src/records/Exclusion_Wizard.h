@@ -211,6 +211,8 @@ private:
     bool Save_New_List();
     bool Save_Existing_List();
     void Return_To_Lists_After_Save();
+    // The number table emptied, the views and the count told.
+    void Clear_Numbers();
     void Show_Name_Screen_Again();
     void Show_Lists_Screen();
     void Show_Numbers_Screen(const QString &name);
