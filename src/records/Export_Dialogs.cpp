@@ -1,7 +1,5 @@
 #include "records/Export_Dialogs.h"
 
-#include "shell/Ombrix_Links.h"
-
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "platform/UiServices.h"
 #include "shell/Globals.h"
