@@ -1,18 +1,19 @@
 #pragma once
-// The row-count label of a main window. It is set once per added row, so
-// setting it only stores the text and asks for one repaint per event-loop
-// turn; a QLabel would lay itself out again for every row of a million-row
-// load.
+// The row-count label of a main window: a fixed text and the count. It is set
+// once per added row, so setting it only stores the count and asks for one
+// repaint per event-loop turn; the text is made when it is painted or read. A
+// QLabel would lay itself out again for every row of a million-row load.
 #include <QString>
 #include <QWidget>
 
 class List_Count_Label : public QWidget {
     Q_OBJECT
 public:
-    explicit List_Count_Label(const QString &text, QWidget *parent = nullptr);
+    // Shows `prefix` followed by the count, 0 to begin with.
+    explicit List_Count_Label(const QString &prefix, QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString &text);
+    QString text() const { return m_prefix + QString::number(m_count); }
+    void setCount(int count);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -21,6 +22,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_text;
+    QString m_prefix;
+    int m_count = 0;
     bool m_repaintAsked = false;
 };

@@ -217,7 +217,7 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     m_table = Make_List_Table(m_list, left, true);
     m_table->setObjectName(QStringLiteral("idTableView"));
     leftLay->addWidget(m_table, 1);
-    _gsm_list_count = new List_Count_Label(QStringLiteral("Total Numbers : 0"), left);
+    _gsm_list_count = new List_Count_Label(QStringLiteral("Total Numbers : "), left);
     _gsm_list_count->setObjectName(QStringLiteral("_gsm_list_count"));
     leftLay->addWidget(_gsm_list_count);
     auto *listButtons = new QGridLayout;
@@ -512,7 +512,7 @@ void Ombrix_Main_Wnd::Fill_Exclusion_Num_List()
 void Ombrix_Main_Wnd::Update_List_Count()
 {
     const int n = m_list->count();
-    _gsm_list_count->setText(QStringLiteral("Total Numbers : ") + QString::number(n));
+    _gsm_list_count->setCount(n);
     if (n == 10)
         Reload_Table();
 }
