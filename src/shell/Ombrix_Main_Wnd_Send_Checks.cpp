@@ -77,10 +77,13 @@ bool Ombrix_Main_Wnd::Offer_Composer_Fill(const QString &composed)
 
 void Ombrix_Main_Wnd::Snapshot_Send_List(Send_List_Options &o) const
 {
-    const QList<RecipientRow> rows = nsListDataObject()->rows();
-    o.recipients.reserve(rows.size());
-    for (const RecipientRow &r : rows)
+    // Straight from the list: a million rows are copied once, not twice.
+    const RecipientList *list = nsListDataObject();
+    o.recipients.reserve(list->count());
+    for (int i = 0, n = list->count(); i < n; ++i) {
+        const RecipientRow &r = list->at(i);
         o.recipients.append({r.Number, r.Message});
+    }
     o.skip_duplicates = Is_On(_Skip_Duplicate_Chk);
     o.exclusion = Is_On(_Exclusion_Chk);
     if (o.exclusion)
