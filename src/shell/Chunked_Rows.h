@@ -1,7 +1,8 @@
 #pragma once
 // Rows in fixed-size chunks: growing never copies the rows already there, and
 // a long list needs no single block of memory as large as itself. The
-// recipient list and the records windows keep their rows this way.
+// recipient and exclusion lists and the records windows keep their rows this
+// way.
 #include <algorithm>
 #include <cstddef>
 #include <memory>

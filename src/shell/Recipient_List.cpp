@@ -152,23 +152,6 @@ bool markRows(const QList<int> &indices, size_t size, ToStore toStore, std::vect
     return any;
 }
 
-// Moves the kept rows forward in one pass, the index in step; the new size.
-template <typename Rows>
-size_t dropMarked(Rows &rows, const std::vector<char> &drop, Number_Index &numbers)
-{
-    size_t out = 0;
-    for (size_t in = 0; in < rows.size(); ++in) {
-        if (drop[in]) {
-            numbers.remove(rows[in].Number);
-            continue;
-        }
-        if (out != in)
-            rows[out] = std::move(rows[in]);
-        ++out;
-    }
-    return out;
-}
-
 } // namespace
 
 // RecipientList ---------------------------------------------------------------
@@ -215,7 +198,7 @@ void RecipientList::removeAt(QList<int> indices)
     std::vector<char> drop;
     if (!markRows(indices, m_rows.size(), [this](int i) { return storeIndex(i); }, drop))
         return;
-    m_rows.truncate(dropMarked(m_rows, drop, m_numbers));
+    m_rows.remove_flagged(drop, [this](const RecipientRow &r) { m_numbers.remove(r.Number); });
 }
 
 void RecipientList::clear()
@@ -325,14 +308,13 @@ void ExclusionList::removeAt(QList<int> indices)
     if (!markRows(indices, m_rows.size(), [](int i) { return size_t(i); }, drop))
         return;
     beginResetModel();
-    m_rows.resize(dropMarked(m_rows, drop, m_numbers));
+    m_rows.remove_flagged(drop, [this](const ExclusionRow &r) { m_numbers.remove(r.Number); });
     endResetModel();
 }
 
 void ExclusionList::clear()
 {
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_numbers.clear();
 }
 

@@ -132,7 +132,6 @@ public:
     // one pass; the views are reset.
     void removeAt(QList<int> indices);
     void clear();
-    void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     bool containsNumber(const QString &number) const { return m_numbers.contains(number); }
     void reloadData();
 
@@ -142,7 +141,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<ExclusionRow> m_rows;
+    Chunked_Rows<ExclusionRow> m_rows;
     Number_Index m_numbers;
     QString m_columnTitle;
 };
