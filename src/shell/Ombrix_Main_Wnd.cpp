@@ -575,9 +575,9 @@ bool Ombrix_Main_Wnd::Blank_Msg_Chk() const
 void Ombrix_Main_Wnd::Add_number_To_List()
 {
     try {
-        const QString cleaned = Replace_Char_For_Valid_Number(_numberEdit->text());
+        const QString cleaned = Clean_Number_Candidate(_numberEdit->text(), false);
         QString refusal;
-        if (cleaned.isEmpty() || !Plus_Only_First(cleaned) || Check_Ph_Number_Rule(cleaned, false) == 1)
+        if (!Is_Admissible_Number(cleaned))
             refusal = QStringLiteral("Please enter a valid phone number.");
         else if (Is_On(_Skip_Duplicate_Chk) && Check_Duplicate_Number(cleaned))
             refusal = QStringLiteral("Entered number already exists.");
@@ -602,11 +602,11 @@ void Ombrix_Main_Wnd::Add_Number() { Add_number_To_List(); }
 QString Ombrix_Main_Wnd::Num_Able_To_insert(const QString &candidate)
 {
     try {
-        const QString cleaned = Replace_Char_For_Valid_Number(candidate);
+        const QString cleaned = Clean_Number_Candidate(candidate, false);
         if (cleaned.isEmpty())
             return QString();
         ++TOT_PROC;
-        if (Check_Ph_Number_Rule(cleaned, false) == 1 || !Plus_Only_First(cleaned))
+        if (!Is_Admissible_Number(cleaned))
             return QString();
         ++TOT;
         if (Is_On(_Skip_Duplicate_Chk) && Check_Duplicate_Number(cleaned)) {
