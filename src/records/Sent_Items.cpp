@@ -1,5 +1,6 @@
 #include "records/Sent_Items.h"
 
+#include "platform/TableColumns.h"
 #include "records/Export_Dialogs.h"
 #include "records/Record_Lists.h"
 #include "records/Record_Loader.h"
@@ -120,8 +121,7 @@ void Sent_Items::Set_Columns_For_Mode()
 {
     QHeaderView *h = m_table->horizontalHeader();
     const int s = Sent_Item_List::Status_Column;
-    // Room for the longest number the list admits.
-    h->resizeSection(0, m_table->fontMetrics().horizontalAdvance(QStringLiteral("+000000000000000000000")) + 12);
+    h->resizeSection(0, platform::columnWidthFor(m_table, 0, {platform::longestNumberText()}));
     if (!m_android) {
         m_table->setColumnHidden(s, false);
         h->resizeSection(s - 2, 300);
