@@ -57,10 +57,7 @@ bool Write_Work_File(const QString &folder, const QString &name, const QByteArra
 
 void Remove_Work_File(const QString &folder, const QString &name) { QFile::remove(folder + u'/' + name); }
 
-bool Test_Number_Is_Valid(const QString &number)
-{
-    return Plus_Only_First(number) && Check_Ph_Number_Rule(number, false) == 0;
-}
+bool Test_Number_Is_Valid(const QString &number) { return Is_Admissible_Number(number); }
 
 QString No_Phone_Text()
 {
