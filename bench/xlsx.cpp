@@ -3,6 +3,8 @@
 // against openpyxl in read-only mode. Each operation runs in a child process
 // of its own so that its peak memory is its own; the table is built before
 // the clock starts, and a child that only builds it gives the baseline.
+// libxlsxwriter gets the table as its C callers hold it (numbers parsed,
+// texts in UTF-8), made before its clock starts.
 //
 // Then the workbooks that once exhausted memory, read as the import dialogs
 // read them (load, header read, row read), each under 50 MB: a sheet with one
@@ -26,6 +28,9 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +54,85 @@ SheetRows makeTable(int rows = kRows, const QString &prefix = QString())
     for (int i = 0; i < rows; ++i)
         t << QStringList{prefix + QString::number(7911000000LL + i), msg};
     return t;
+}
+
+// The table as a C caller of libxlsxwriter holds it: numbers parsed, texts in
+// UTF-8, every cell's text its own bytes. Built before the peer's clock
+// starts, so its time is libxlsxwriter's own work.
+struct Peer_Cell {
+    lxw_row_t row = 0;
+    lxw_col_t col = 0;
+    const char *text = nullptr; // null: a number
+    double number = 0;
+};
+struct Peer_Table {
+    std::string utf8; // every text, each ended by a NUL
+    std::vector<Peer_Cell> cells;
+};
+
+// With parseNumbers a cell that reads as a number is written as one;
+// without, every cell is text.
+Peer_Table peerTable(const SheetRows &t, bool parseNumbers)
+{
+    size_t n = 0;
+    for (const QStringList &row : t)
+        n += size_t(row.size());
+    Peer_Table p;
+    p.cells.reserve(n);
+    std::vector<size_t> offsets;
+    offsets.reserve(n);
+    for (int r = 0; r < t.size(); ++r) {
+        const QStringList &row = t.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            Peer_Cell cell;
+            cell.row = lxw_row_t(r);
+            cell.col = lxw_col_t(c);
+            bool isNumber = false;
+            if (parseNumbers)
+                cell.number = row.at(c).toDouble(&isNumber);
+            offsets.push_back(isNumber ? std::string::npos : p.utf8.size());
+            if (!isNumber) {
+                const QByteArray bytes = row.at(c).toUtf8();
+                p.utf8.append(bytes.constData(), size_t(bytes.size()));
+                p.utf8.push_back('\0');
+            }
+            p.cells.push_back(cell);
+        }
+    }
+    // The text is whole now, so its address holds.
+    for (size_t i = 0; i < p.cells.size(); ++i)
+        if (offsets[i] != std::string::npos)
+            p.cells[i].text = p.utf8.data() + offsets[i];
+    return p;
+}
+
+// Frees what the process no longer uses and starts its peak memory afresh
+// (what the child reports at its end), so the peak of a peer fed a prepared
+// table counts that table, not the one it was made from.
+void restartPeak()
+{
+    malloc_trim(0);
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+void writeWithLibxlsxwriter(const QString &file, const Peer_Table &t, bool constantMemory)
+{
+    const QByteArray path = QFile::encodeName(file);
+    lxw_workbook_options options {};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = nullptr;
+    lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    for (const Peer_Cell &c : t.cells) {
+        if (c.text)
+            worksheet_write_string(ws, c.row, c.col, c.text, nullptr);
+        else
+            worksheet_write_number(ws, c.row, c.col, c.number, nullptr);
+    }
+    workbook_close(wb);
 }
 
 struct Outcome {
@@ -136,27 +220,10 @@ void BM_Write_Libxlsxwriter(benchmark::State &state)
 {
     for (auto _ : state) {
         const Outcome o = inChild([] {
-            const SheetRows t = makeTable();
-            const QByteArray path = QFile::encodeName(g_folder + QStringLiteral("/libxlsxwriter.xlsx"));
-            return timed([&] {
-                lxw_workbook_options options {};
-                options.constant_memory = LXW_TRUE;
-                options.tmpdir = nullptr;
-                lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
-                lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-                for (int r = 0; r < t.size(); ++r) {
-                    const QStringList &row = t.at(r);
-                    for (int c = 0; c < row.size(); ++c) {
-                        bool isNumber = false;
-                        const double v = row.at(c).toDouble(&isNumber);
-                        if (isNumber)
-                            worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v, nullptr);
-                        else
-                            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), row.at(c).toUtf8().constData(), nullptr);
-                    }
-                }
-                workbook_close(wb);
-            });
+            const Peer_Table t = peerTable(makeTable(), true);
+            restartPeak();
+            const QString file = g_folder + QStringLiteral("/libxlsxwriter.xlsx");
+            return timed([&] { writeWithLibxlsxwriter(file, t, true); });
         });
         record(state, "write_libxlsxwriter", o);
     }
@@ -375,18 +442,9 @@ void oneMessageLibxlsxwriter(benchmark::State &state, bool constantMemory)
     const QString file = g_folder + QString::fromStdString("/" + name + ".xlsx");
     for (auto _ : state) {
         const Outcome o = inChild([&] {
-            const SheetRows t = oneMessageTable();
-            const QByteArray path = QFile::encodeName(file);
-            return timed([&] {
-                lxw_workbook_options options {};
-                options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
-                lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
-                lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-                for (int r = 0; r < t.size(); ++r)
-                    for (int c = 0; c < t.at(r).size(); ++c)
-                        worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.at(r).at(c).toUtf8().constData(), nullptr);
-                workbook_close(wb);
-            });
+            const Peer_Table t = peerTable(oneMessageTable(), false);
+            restartPeak();
+            return timed([&] { writeWithLibxlsxwriter(file, t, constantMemory); });
         });
         record(state, name, o);
         g_megabytes[name] = fileMb(file);
