@@ -1,11 +1,14 @@
 // Loading 1,000,000 numbers (a third of them duplicates, mixed formats) from a
-// TXT file and from the same file as CSV into the modem-mode window, with
+// TXT file and from a CSV of the same numbers into the modem-mode window, with
 // "skip duplicates" on and an applied exclusion list of 100,000 numbers: from
 // the file chosen to the count label showing the final total. Side by side in
 // the same run with awk '!seen[$0]++' on the same file. Also reports the
 // peak memory of each load, the longest time the window's event loop went
 // without turning during the load, and the time of Clear all and Reset of the
 // million-row list.
+//
+// The CSV is what a spreadsheet saves: two quoted fields a row (the number and
+// a message holding commas, some with doubled quotes), CRLF line ends.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +20,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
+#include <malloc.h>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -62,15 +67,33 @@ std::string cleanedNumber(int id)
     return buf;
 }
 
-QByteArray makeFile()
+// The messages of the CSV's second field, as they stand in the file: commas
+// inside the quotes, and doubled quotes.
+const char *const kCsvMessages[] = {
+    "Hello, your parcel is ready",
+    "Reply \"\"STOP\"\" to end, thanks",
+    "Dear customer, your order has shipped",
+    "Offer ends Friday, don't miss it",
+    "Say \"\"yes\"\" to confirm, or \"\"no\"\" to cancel",
+};
+
+// The ids of the file's lines: every distinct one, then exact repeats of
+// earlier ones, shuffled.
+std::vector<int> makeIds()
 {
     std::vector<int> ids(kLines);
     std::mt19937 rng(4242);
     for (int i = 0; i < kUnique; ++i)
         ids[size_t(i)] = i;
     for (int i = kUnique; i < kLines; ++i)
-        ids[size_t(i)] = int(rng() % unsigned(kUnique)); // exact repeats of earlier lines
+        ids[size_t(i)] = int(rng() % unsigned(kUnique));
     std::shuffle(ids.begin(), ids.end(), rng);
+    return ids;
+}
+
+// One number a line, LF line ends.
+QByteArray makeTxt(const std::vector<int> &ids)
+{
     QByteArray all;
     all.reserve(kLines * 17);
     for (int id : ids) {
@@ -80,9 +103,34 @@ QByteArray makeFile()
     return all;
 }
 
+// "number","message" rows with CRLF line ends; a repeated number repeats
+// its whole row.
+QByteArray makeCsv(const std::vector<int> &ids)
+{
+    QByteArray all;
+    all.reserve(kLines * 60);
+    for (int id : ids) {
+        all += '"';
+        all += numberLine(id).c_str();
+        all += "\",\"";
+        all += kCsvMessages[size_t(id) % std::size(kCsvMessages)];
+        all += "\"\r\n";
+    }
+    return all;
+}
+
+// Writes the bytes to path: their size.
+qint64 writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return f.write(bytes);
+}
+
 struct Load_Figures {
     double seconds = 0;
     long peakKb = 0;
+    long startKb = 0;
     qint64 longestGapMs = 0;
     int rows = 0;
     QString label;
@@ -94,6 +142,10 @@ Load_Figures loadOnce(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
     w.Reload_Table();
     w.Update_List_Count();
     QCoreApplication::processEvents();
+    // What an earlier load freed goes back to the system, so this load's peak
+    // is its own.
+    malloc_trim(0);
+    const long startKb = bench::rssKb();
     resetPeak();
     ui.path = path;
 
@@ -117,6 +169,7 @@ Load_Figures loadOnce(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
     f.seconds = double(t.nsecsElapsed()) / 1e9;
     ticker.stop();
     f.peakKb = peakKb();
+    f.startKb = startKb;
     f.longestGapMs = longest;
     f.rows = w.nsListDataObject()->count();
     f.label = w._gsm_list_count->text();
@@ -136,13 +189,15 @@ int main(int argc, char **argv)
     Gsm_Ombrix_Wnd &w = app->gsmWindow;
     gsm_and_none = 1;
 
-    const QByteArray bytes = makeFile();
+    // The file bytes are dropped once written, so they do not count in a load's peak.
     const QString txt = dir.path() + QStringLiteral("/numbers.txt");
     const QString csv = dir.path() + QStringLiteral("/numbers.csv");
-    for (const QString &p : {txt, csv}) {
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
+    qint64 txtBytes = 0;
+    qint64 csvBytes = 0;
+    {
+        const std::vector<int> ids = makeIds();
+        txtBytes = writeFile(txt, makeTxt(ids));
+        csvBytes = writeFile(csv, makeCsv(ids));
     }
     // The applied exclusion list: 100,000 numbers of the file.
     {
@@ -161,14 +216,15 @@ int main(int argc, char **argv)
     w.Fill_Exclusion_Num_List();
     w.show();
 
-    std::printf("file: %d lines, %d distinct, %lld bytes; exclusion rows: %d\n", kLines, kUnique,
-                static_cast<long long>(bytes.size()), w.nsExclusionListDataObject()->count());
+    std::printf("file: %d lines, %d distinct; TXT %lld bytes, CSV %lld bytes; exclusion rows: %d\n", kLines, kUnique,
+                static_cast<long long>(txtBytes), static_cast<long long>(csvBytes),
+                w.nsExclusionListDataObject()->count());
     for (const auto &[name, path] : {std::pair{"TXT", txt}, std::pair{"CSV", csv}}) {
         const double awk = awkSeconds(path);
         const Load_Figures f = loadOnce(w, ui, path);
-        std::printf("%s load: %.3f s  awk '!seen[$0]++': %.3f s  ratio load/awk: %.2f  peak RSS: %.1f MB  "
-                    "longest event-loop gap: %lld ms  rows: %d  label: \"%s\"\n",
-                    name, f.seconds, awk, f.seconds / awk, double(f.peakKb) / 1024.0,
+        std::printf("%s load: %.3f s  awk '!seen[$0]++': %.3f s  ratio load/awk: %.2f  peak RSS: %.1f MB "
+                    "(%.1f MB before)  longest event-loop gap: %lld ms  rows: %d  label: \"%s\"\n",
+                    name, f.seconds, awk, f.seconds / awk, double(f.peakKb) / 1024.0, double(f.startKb) / 1024.0,
                     static_cast<long long>(f.longestGapMs), f.rows, qPrintable(f.label));
     }
 
