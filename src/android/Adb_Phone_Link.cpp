@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 #include <exception>
+#include <thread>
 
 std::atomic<Adb_Status_Marks *> and_ph_wzrd{nullptr};
 std::atomic<int> Android_Stop_Modem_SRCH{0};
@@ -21,7 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-thread_local bool t_runs_to_end = false;
+// The grace of the innermost Adb_Runs_On_After_Stop of this thread.
+thread_local Adb_Stop_Grace *t_grace = nullptr;
 
 const QString kMoreThanOne =
     QStringLiteral("More than one android device detected, please use only one android device at a time.");
@@ -29,6 +32,10 @@ const QString kOffline = QStringLiteral("Device is offline. please reconnect you
 const QString kInstallFailed = QStringLiteral(
     "Failed to copy QOVAOMBRIX application in your mobile device.\n\nEither the storage is full or inaccessible.\n\n"
     "If it is already exists, please first uninstall QOVAOMBRIX application from your mobile device.");
+const QString kInstallNoAnswer = QStringLiteral(
+    "Failed to copy QOVAOMBRIX application in your mobile device.\n\nYour mobile device did not answer in time.\n\n"
+    "Please unlock your mobile device and allow the installation if it asks, then reconnect your device and search "
+    "again.");
 const QString kNoPermissions = QStringLiteral(
     "The Android device is attached, but this computer has no permission to use it.\n\nPlease check the udev rules "
     "for Android devices (your user must be in the plugdev group), then reconnect your device.");
@@ -205,9 +212,42 @@ void Set_Selected_Phone_Serial(const QString &serial)
     AND_Sel_Dev_Serial = serial;
 }
 
-Adb_Runs_To_End::Adb_Runs_To_End() : m_previous(t_runs_to_end) { t_runs_to_end = true; }
+Adb_Stop_Grace::Adb_Stop_Grace(const Adb_Phone_Link &link, const std::atomic<int> *run_stop)
+    : m_link_stop(link.Stop_Flag()), m_run_stop(run_stop)
+{
+}
 
-Adb_Runs_To_End::~Adb_Runs_To_End() { t_runs_to_end = m_previous; }
+bool Adb_Stop_Grace::Raised()
+{
+    if (!m_seen && (m_link_stop.load() != 0 || (m_run_stop && m_run_stop->load() != 0)))
+        m_seen = std::chrono::steady_clock::now();
+    return m_seen.has_value();
+}
+
+bool Adb_Stop_Grace::Used_Up()
+{
+    return Raised() && std::chrono::steady_clock::now() - *m_seen >= kAdbStopGrace;
+}
+
+void Adb_Stop_Grace::Wait(double seconds)
+{
+    using namespace std::chrono;
+    const auto length = platform::Clock::scaled(milliseconds(static_cast<qint64>(seconds * 1000.0)));
+    const auto end = steady_clock::now() + length;
+    for (;;) {
+        auto until = end;
+        if (Raised())
+            until = std::min(until, *m_seen + kAdbStopGrace);
+        const auto now = steady_clock::now();
+        if (now >= until)
+            return;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(until - now, 20ms));
+    }
+}
+
+Adb_Runs_On_After_Stop::Adb_Runs_On_After_Stop(Adb_Stop_Grace &grace) : m_previous(t_grace) { t_grace = &grace; }
+
+Adb_Runs_On_After_Stop::~Adb_Runs_On_After_Stop() { t_grace = m_previous; }
 
 void Log_Android_Exception(const char *where, const std::exception &e)
 {
@@ -257,7 +297,8 @@ Adb_Reply Adb_Phone_Link::Run_On(const QString &serial, const QStringList &args,
         Show_NSLog_Message(QStringLiteral("adb %1 not run: no phone was seen").arg(what));
         return reply;
     }
-    if (Stop_Requested() && !t_runs_to_end) {
+    Adb_Stop_Grace *grace = t_grace;
+    if (grace ? grace->Used_Up() : Stop_Requested()) {
         reply.stopped = true;
         return reply;
     }
@@ -265,8 +306,11 @@ Adb_Reply Adb_Phone_Link::Run_On(const QString &serial, const QStringList &args,
     if (what != QLatin1String("devices"))
         full << QStringLiteral("-s") << serial;
     full << args;
-    const platform::ChildResult r = platform::ChildProcess::run(
-        platform::Paths::adbExecutable(), full, std::chrono::milliseconds(timeout_ms), t_runs_to_end ? nullptr : &m_stop);
+    const std::chrono::milliseconds timeout(timeout_ms);
+    const platform::ChildResult r =
+        grace ? platform::ChildProcess::run(platform::Paths::adbExecutable(), full, timeout,
+                                            [grace] { return grace->Used_Up(); })
+              : platform::ChildProcess::run(platform::Paths::adbExecutable(), full, timeout, &m_stop);
     reply.output = Decode(r.output);
     reply.exit_status = r.exitStatus;
     reply.started = r.started;
@@ -288,6 +332,8 @@ Adb_Reply Adb_Phone_Link::Run_On(const QString &serial, const QStringList &args,
                        (private_text || reply.output.isEmpty() ? QString() : QStringLiteral("\n") + reply.output));
     return reply;
 }
+
+bool Adb_Phone_Link::Commands_Cut() const { return t_grace ? t_grace->Used_Up() : Stop_Requested(); }
 
 Adb_Reply Adb_Phone_Link::Run(const QStringList &args, int timeout_ms, bool private_text)
 {
@@ -447,6 +493,10 @@ bool Adb_Phone_Link::Install_Companion_App()
         Write_In_Troubleshoot_File(QStringLiteral("Install QOVAOmbrix.apk in ") + manufacturer + u'-' + model +
                                    QStringLiteral(" at ") + date + u'\n');
         Write_In_Troubleshoot_File(r.output + u'\n');
+        // A phone that did not answer the install would hold each setting
+        // to its own time-out as well.
+        if (r.timed_out || r.stopped)
+            return r;
         for (const char *setting : {"sms_outgoing_check_max_count 1000", "sms_outgoing_check_interval 900000"}) {
             const QString line = QStringLiteral("settings put global ") + QLatin1String(setting);
             const QString put = Run({QStringLiteral("shell"), line}).output;
@@ -457,12 +507,17 @@ bool Adb_Phone_Link::Install_Companion_App()
     };
 
     Adb_Reply reply;
+    bool no_answer = false;
     for (int attempt = 1;; ++attempt) {
         reply = install();
         if (Has_Success_Line(reply.output) && reply.Exited_Ok())
             return true;
         if (reply.stopped)
             return false;
+        if (reply.timed_out) {
+            no_answer = true;
+            break;
+        }
         if (reply.output.contains(QLatin1String("more than one device"))) {
             Show_MessageBox(kMoreThanOne);
             return false;
@@ -481,13 +536,17 @@ bool Adb_Phone_Link::Install_Companion_App()
             Run({QStringLiteral("shell"), QStringLiteral("pm uninstall ") + QLatin1String(Companion_App::Package)});
         Write_In_Troubleshoot_File(QStringLiteral("Uninstall QOVAOmbrix.apk\n"));
         Write_In_Troubleshoot_File(u.output);
+        if (u.stopped)
+            return false;
+        if (u.timed_out)
+            no_answer = true;
         if (!Has_Success_Line(u.output))
             break;
     }
     Mark(3, QStringLiteral("Connection Failed"), QStringLiteral("C"), true);
     Write_In_Troubleshoot_File(QStringLiteral("Connection Failed\n"));
     Write_In_Troubleshoot_File(reply.output + u'\n');
-    Show_MessageBox(kInstallFailed);
+    Show_MessageBox(no_answer ? kInstallNoAnswer : kInstallFailed);
     return false;
 }
 
@@ -649,15 +708,19 @@ QString Adb_Phone_Link::Send_DEL_File_Command_To_ADB(const QString &name)
 
 QString Adb_Phone_Link::Send_DEL_File_Command_To_Phone()
 {
+    bool cut = false;
     try {
         if (file_saved_once.load() == 1) {
             Send_DEL_File_Command_To_ADB(QStringLiteral("qovasms.txt"));
             Send_DEL_File_Command_To_ADB(QStringLiteral("message.txt"));
+            // A removal that a stop refused or cut short is made again by
+            // the next run before its first push.
+            cut = Commands_Cut();
         }
     } catch (const std::exception &e) {
         Log_Android_Exception("Send_DEL_File_Command_To_Phone", e);
     }
-    file_saved_once = 0;
+    file_saved_once = cut ? 1 : 0;
     return QString(QLatin1String(""));
 }
 

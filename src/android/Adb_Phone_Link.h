@@ -7,7 +7,9 @@
 // names the phone with -s and its exact serial: the phone that the last
 // connection check saw (Phone_Serial()); with no such phone a command is not
 // run at all. Time-outs: 30 s, 300 s for install and push; the stop flag
-// (OmbrixAppDelegate::Stop_Modem_SRCH) kills a running command at once.
+// (OmbrixAppDelegate::Stop_Modem_SRCH) kills a running command at once, but
+// for what a run must still say to the phone (Adb_Runs_On_After_Stop), which
+// gets kAdbStopGrace.
 // Numbers, messages and phone paths on a phone command line are single-quoted,
 // so the phone's shell hands them to the tools unchanged. No log line carries
 // a message or a number of the list.
@@ -25,8 +27,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
+#include <optional>
 
 // --- Fixed values ---------------------------------------------------------------------
 
@@ -96,18 +100,46 @@ bool Push_Succeeded(const Adb_Reply &reply);
 // error mark, an exception, a permission denial or "Activity not started".
 bool Start_Request_Failed(const Adb_Reply &reply);
 
-// While in scope, the adb commands of the thread that made it run to their end
-// whatever the stop flag says, and start although it stands: a start request
-// that may already be sending a message, and a run's clean-up after Stop.
-class Adb_Runs_To_End {
+class Adb_Phone_Link;
+
+// After a stop, the real time that the commands a run or test still has
+// running or still to make (a start request under way, the clean-up) get in
+// all before they are killed.
+inline constexpr std::chrono::milliseconds kAdbStopGrace{5000};
+
+// A run's or test's stop as its last commands see it: the command layer's
+// stop flag, the run's own flag when given, and the moment one of them was
+// first seen raised. Used on one thread.
+class Adb_Stop_Grace {
 public:
-    Adb_Runs_To_End();
-    ~Adb_Runs_To_End();
-    Adb_Runs_To_End(const Adb_Runs_To_End &) = delete;
-    Adb_Runs_To_End &operator=(const Adb_Runs_To_End &) = delete;
+    explicit Adb_Stop_Grace(const Adb_Phone_Link &link, const std::atomic<int> *run_stop = nullptr);
+    // A stop stands, or stood before (its first sighting is noted).
+    bool Raised();
+    // kAdbStopGrace has passed since the stop was first seen.
+    bool Used_Up();
+    // A fixed wait through the clock that, once a stop is seen, ends with
+    // the grace at the latest.
+    void Wait(double seconds);
 
 private:
-    bool m_previous;
+    const std::atomic<int> &m_link_stop;
+    const std::atomic<int> *m_run_stop;
+    std::optional<std::chrono::steady_clock::time_point> m_seen;
+};
+
+// While in scope, the adb commands of the thread that made it start although
+// a stop stands and run on when one rises, but only within the grace: once it
+// is used up a running command is killed (stopped) and none starts. For a
+// start request that may already be sending a message, and a run's clean-up.
+class Adb_Runs_On_After_Stop {
+public:
+    explicit Adb_Runs_On_After_Stop(Adb_Stop_Grace &grace);
+    ~Adb_Runs_On_After_Stop();
+    Adb_Runs_On_After_Stop(const Adb_Runs_On_After_Stop &) = delete;
+    Adb_Runs_On_After_Stop &operator=(const Adb_Runs_On_After_Stop &) = delete;
+
+private:
+    Adb_Stop_Grace *m_previous;
 };
 
 // --- The finder's status lines, marked by the connection check -------------------------
@@ -196,9 +228,14 @@ public:
     QString Send_AN_MSG_Command(const QString &number, const QString &message, bool test_msg);
     Adb_Reply Start_Companion_App();
 
+    // The command layer's stop flag.
+    const std::atomic<int> &Stop_Flag() const { return m_stop; }
+
 private:
     void Mark(int line, const QString &text, const QString &kind, bool on);
     bool Stop_Requested() const { return m_stop.load() == 1; }
+    // The stop that refuses or kills this thread's commands now.
+    bool Commands_Cut() const;
     bool Install_Companion_App();
 
     std::atomic<int> &m_stop;

@@ -27,6 +27,54 @@ void Sleep_Seconds(double s) { platform::Clock::sleepForSeconds(s); }
 
 QString Messages(int n) { return n == 1 ? QStringLiteral("1 message") : QStringLiteral("%1 messages").arg(n); }
 
+// "1 message was" / "2 messages were", and the like for another verb.
+QString Messages_Verb(int n, const char *one, const char *many)
+{
+    return Messages(n) + u' ' + QLatin1String(n == 1 ? one : many);
+}
+
+bool Blank(const QString &text) { return Trim_Str(text).isEmpty(); }
+
+// The counts and what went wrong with rows, after the closing text's first line.
+QString Run_Details(const Android_Run_Result &r)
+{
+    QString text;
+    if (!r.failed_step.isEmpty())
+        text += r.failed_step + QStringLiteral("\n\nNo message went out.");
+    else
+        text += QStringLiteral("%1 of %2 went out.").arg(r.sent).arg(Messages(r.to_send));
+    if (r.push_failed > 0) {
+        text += QStringLiteral("\n\nThe message file could not be stored on your mobile device for %1")
+                    .arg(Messages(r.push_failed));
+        if (r.sent_after_push_failed > 0)
+            text += QStringLiteral("; %1 of them went out with the message on the start request instead")
+                        .arg(r.sent_after_push_failed);
+        if (r.passed_over > 0)
+            text += QStringLiteral("; %1 of them %2 passed over unsent")
+                        .arg(r.passed_over)
+                        .arg(r.passed_over == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        text += u'.';
+    }
+    if (r.start_failed > 0)
+        text += QStringLiteral("\n\nThe companion app could not be started for %1.").arg(Messages(r.start_failed));
+    if (r.not_confirmed > 0)
+        text += QStringLiteral("\n\n%1 not confirmed: your mobile device did not answer in time after Stop, so %2 "
+                               "not recorded as sent.")
+                    .arg(Messages_Verb(r.not_confirmed, "was", "were"),
+                         r.not_confirmed == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    if (r.blank > 0)
+        text += QStringLiteral("\n\n%1 blank and %2 not sent.")
+                    .arg(Messages_Verb(r.blank, "was", "were"),
+                         r.blank == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (r.not_carried > 0)
+        text += QStringLiteral("\n\n%1 text the single-shot file cannot carry and %2 not sent.")
+                    .arg(Messages_Verb(r.not_carried, "holds", "hold"),
+                         r.not_carried == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (r.records_failed)
+        text += QStringLiteral("\n\nThe sent items could not be saved.");
+    return text;
+}
+
 } // namespace
 
 // --- Work files ------------------------------------------------------------------------------
@@ -55,6 +103,12 @@ bool Write_Work_File(const QString &folder, const QString &name, const QByteArra
     return ok && f.error() == QFileDevice::NoError;
 }
 
+bool Single_Shot_Can_Carry(const QString &message)
+{
+    // The token holds no line break, so one cannot arise from the replacing.
+    return !Cap_Str_To_Length(message, Record_Message_Cap).contains(QLatin1String(Android_Work_File::Line_Break_Token));
+}
+
 void Remove_Work_File(const QString &folder, const QString &name) { QFile::remove(folder + u'/' + name); }
 
 bool Test_Number_Is_Valid(const QString &number) { return Is_Admissible_Number(number); }
@@ -68,7 +122,8 @@ QString No_Phone_Text()
 // --- A run -------------------------------------------------------------------------------------
 
 Android_Run::Android_Run(Android_Run_Options options, Adb_Phone_Link &link, QString serial, Android_Run_Observer &ui)
-    : m_opt(std::move(options)), m_link(link), m_serial(std::move(serial)), m_ui(ui)
+    : m_opt(std::move(options)), m_link(link), m_grace(link, &Stop_SMS_Sending_Now), m_serial(std::move(serial)),
+      m_ui(ui)
 {
     if (!m_opt.date_text)
         m_opt.date_text = Send_Date_Today;
@@ -105,29 +160,12 @@ bool Android_Run::Phone_Answers(Android_Run_Result &r, const std::function<void(
 
 QString Android_Run::Failure_Text(const Android_Run_Result &r)
 {
-    QString text = QStringLiteral("Message sending ended with errors.\n\n");
-    if (!r.failed_step.isEmpty()) {
-        text += r.failed_step + QStringLiteral("\n\nNo message went out.");
-        return text;
-    }
-    text += QStringLiteral("%1 of %2 went out.").arg(r.sent).arg(Messages(r.to_send));
-    if (r.push_failed > 0) {
-        text += QStringLiteral("\n\nThe message file could not be stored on your mobile device for %1")
-                    .arg(Messages(r.push_failed));
-        if (r.sent_after_push_failed > 0)
-            text += QStringLiteral("; %1 of them went out with the message on the start request instead")
-                        .arg(r.sent_after_push_failed);
-        if (r.passed_over > 0)
-            text += QStringLiteral("; %1 of them %2 passed over unsent")
-                        .arg(r.passed_over)
-                        .arg(r.passed_over == 1 ? QStringLiteral("was") : QStringLiteral("were"));
-        text += u'.';
-    }
-    if (r.start_failed > 0)
-        text += QStringLiteral("\n\nThe companion app could not be started for %1.").arg(Messages(r.start_failed));
-    if (r.records_failed)
-        text += QStringLiteral("\n\nThe sent items could not be saved.");
-    return text;
+    return QStringLiteral("Message sending ended with errors.\n\n") + Run_Details(r);
+}
+
+QString Android_Run::Stopped_Text(const Android_Run_Result &r)
+{
+    return QStringLiteral("Message sending was stopped.\n\n") + Run_Details(r);
 }
 
 // --- Single-shot -------------------------------------------------------------------------------
@@ -162,7 +200,7 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
             return handed;
         }
         {
-            Adb_Runs_To_End toEnd;
+            Adb_Runs_On_After_Stop late(m_grace);
             m_link.Send_DEL_File_Command_To_Phone();
         }
         if (lost) {
@@ -182,6 +220,8 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
     QStringList templates;
     for (int i = 0; i < r.rows; ++i) {
         const QString &number = m_opt.recipients.at(i).first;
+        if (Blank(number))
+            continue;
         const Row_Mark mark = marks.Next(number);
         if (mark.skip == Row_Skip::Excluded) {
             ++r.excluded;
@@ -192,12 +232,16 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
             continue;
         }
         const QString message = Message_Of(i);
+        ++r.to_send;
+        if (!Single_Shot_Can_Carry(message)) {
+            ++r.not_carried;
+            continue;
+        }
         file += Single_Shot_Line(number, message).toUtf8();
         if (m_opt.save_sent_items)
             records += Make_Sent_Item_Record(number, message, date, QString());
         if (m_opt.save_templates)
             templates << message;
-        ++r.to_send;
     }
     Remove_Work_File(folder, kSingleShot);
     const bool written = Write_Work_File(folder, kSingleShot, file);
@@ -214,10 +258,12 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
     } else {
         Adb_Reply reply;
         {
-            Adb_Runs_To_End toEnd;
+            Adb_Runs_On_After_Stop late(m_grace);
             reply = m_link.Start_Companion_App();
         }
-        if (Adb_Reply_Says_Phone_Lost(reply.output))
+        if (reply.started && reply.stopped)
+            r.not_confirmed = r.to_send - r.not_carried;
+        else if (Adb_Reply_Says_Phone_Lost(reply.output))
             lost = true;
         else if (Start_Request_Failed(reply))
             r.failed_step = QStringLiteral("The companion app could not be started on your mobile device.");
@@ -225,15 +271,15 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
             went_out = true;
         // The companion app reads the file before it goes.
         if (reply.started)
-            Sleep_Seconds(r.rows > 10 ? 5.0 : 1.0);
+            m_grace.Wait(r.rows > 10 ? 5.0 : 1.0);
     }
     Remove_Work_File(folder, kSingleShot);
     {
-        Adb_Runs_To_End toEnd;
+        Adb_Runs_On_After_Stop late(m_grace);
         m_link.Send_DEL_File_Command_To_Phone();
     }
     if (went_out) {
-        r.sent = r.to_send;
+        r.sent = r.to_send - r.not_carried;
         if (m_opt.save_sent_items && !records.isEmpty()) {
             r.records_failed = !Append_Record_Line(m_opt.sent_item_path, records);
         }
@@ -251,7 +297,9 @@ Android_Run_Result Android_Run::SMS_Sent_By_Single_Shot_Mode()
         r.message = kDevice_Connection_Error;
     } else if (Stop_Requested()) {
         r.end = Android_Run_End::Stopped;
-    } else if (went_out && !r.records_failed) {
+        if (r.not_confirmed > 0)
+            r.message = Stopped_Text(r);
+    } else if (went_out && !r.records_failed && r.not_carried == 0) {
         r.end = Android_Run_End::Completed;
         if (r.rows != 0)
             r.message = kSending_Completed;
@@ -322,17 +370,23 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
     bool skip_later = false; // "do not ask again" for this run
     bool lost = false;
     int processed = 0, since_pause = 0;
+    bool first = true;
     for (int i = 0; i < r.rows && !Stop_Requested(); ++i) {
-        m_ui.Select_Row(i);
         const QString &number = m_opt.recipients.at(i).first;
+        if (Blank(number)) {
+            ++processed;
+            continue;
+        }
+        m_ui.Select_Row(i);
         const QString message = Message_Of(i);
         v.total_bar = i + 1;
         v.count_text = QStringLiteral("%1 / %2 Message").arg(i + 1).arg(r.rows);
         v.number_text = number;
         v.label_shown = v.number_shown = true;
         m_ui.One_By_One_Sheet(v);
-        if (i == 0)
+        if (first)
             Sleep_Seconds(1.0);
+        first = false;
         Pause_Timer_Running = 0;
         ++processed;
         v.bar = 100;
@@ -355,14 +409,20 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
         Adb_Reply reply;
         bool started = false, fallback = false;
         if (m_opt.mode() == 3) {
-            Adb_Runs_To_End toEnd;
+            // A blank message would make a start request for the number alone,
+            // and no message.txt waits on the phone: nothing would go out.
+            if (Blank(message)) {
+                ++r.blank;
+                continue;
+            }
+            Adb_Runs_On_After_Stop late(m_grace);
             reply = m_link.Send_AN_MSG_Request(number, message);
             started = true;
         } else {
             Remove_Work_File(folder, kMessageFile);
             const bool written = Write_Work_File(folder, kMessageFile, message.toUtf8());
             if (written && m_link.Save_File_To_Phone_Storage(kMessageFile, false)) {
-                Adb_Runs_To_End toEnd;
+                Adb_Runs_On_After_Stop late(m_grace);
                 reply = m_link.Send_AN_MSG_Request(number, QString());
                 started = true;
             } else if (Stop_Requested()) {
@@ -383,16 +443,21 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
                         break;
                     }
                     skip_later = skip;
-                    Adb_Runs_To_End toEnd;
-                    reply = m_link.Send_AN_MSG_Request(number, message);
-                    started = fallback = true;
+                    if (Blank(message)) {
+                        // As in classic mode: nothing for the phone to send.
+                        ++r.blank;
+                    } else {
+                        Adb_Runs_On_After_Stop late(m_grace);
+                        reply = m_link.Send_AN_MSG_Request(number, message);
+                        started = fallback = true;
+                    }
                 }
             }
             Remove_Work_File(folder, kMessageFile);
         }
         if (started) {
-            Sleep_Seconds(1.0);
-            if (Adb_Reply_Says_Phone_Lost(reply.output))
+            m_grace.Wait(1.0);
+            if (!reply.stopped && Adb_Reply_Says_Phone_Lost(reply.output))
                 lost = true;
         }
         if (lost) {
@@ -402,6 +467,12 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
         }
         if (!started)
             continue;
+        if (reply.stopped) {
+            // Killed after Stop: it may or may not have gone out.
+            if (reply.started)
+                ++r.not_confirmed;
+            continue;
+        }
         if (Start_Request_Failed(reply)) {
             ++r.start_failed;
             continue;
@@ -424,7 +495,7 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
     }
 
     {
-        Adb_Runs_To_End toEnd;
+        Adb_Runs_On_After_Stop late(m_grace);
         m_link.Send_DEL_File_Command_To_Phone();
     }
     m_ui.Progress(false);
@@ -434,7 +505,12 @@ Android_Run_Result Android_Run::SMS_Sent_By_One_By_One_Mode()
         r.end = Android_Run_End::Phone_Lost;
     } else if (Stop_Requested()) {
         r.end = Android_Run_End::Stopped;
-    } else if (r.push_failed == 0 && r.start_failed == 0 && !r.records_failed) {
+        if (r.not_confirmed > 0) {
+            r.message = Stopped_Text(r);
+            m_ui.Show_Message(r.message);
+        }
+    } else if (r.push_failed == 0 && r.start_failed == 0 && r.not_confirmed == 0 && r.blank == 0 &&
+               !r.records_failed) {
         r.end = Android_Run_End::Completed;
         if (r.rows != 0) {
             r.message = kSending_Completed;

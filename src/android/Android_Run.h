@@ -4,19 +4,23 @@
 // command layer; the window shows it through an Android_Run_Observer.
 //
 // Single-shot: every row to be sent goes into one work file, qovasms.txt,
-// which is pushed once; the companion app is started once and sends it.
+// which is pushed once; the companion app is started once and sends it. A
+// text the file cannot carry unchanged is left out and named at the end.
 // One-by-one: the companion app is started for every row, with the number and
 // a pushed message.txt (standard) or the message on the start request
-// (classic, AND_SMS_sending_mode 3), with delayed delivery and Stop.
+// (classic, AND_SMS_sending_mode 3, where a blank message is not started),
+// with delayed delivery and Stop.
 //
 // A row is recorded as sent (SentItemAnd.QOVA with an empty status, and its
 // template) only once its push and its start request succeeded; single-shot
 // keeps its records until the push and the start went well. A run says
 // "Message Sending Process Completed." only when every push and start
-// succeeded; otherwise it names the step that failed and how many rows went
-// out. A phone lost on the way ends the run with "Device Connection Error!".
+// succeeded and every row went out; otherwise it names the step that failed
+// and how many rows went out. A phone lost on the way ends the run with "Device Connection Error!".
 // Stop (Stop_SMS_Sending_Now) acts between rows and during pauses; a start
-// request is never cut off.
+// request under way and the clean-up get kAdbStopGrace after it, then are
+// killed: a start killed so is not recorded, and the end says so.
+// A row without a number is left out, as the modem run leaves it out.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -25,9 +29,8 @@
 #include <atomic>
 #include <functional>
 
+#include "android/Adb_Phone_Link.h"
 #include "shell/Send_Rules.h"
-
-class Adb_Phone_Link;
 
 // 1 while the Android send thread runs.
 extern std::atomic<int> sms_thread_var_s;
@@ -45,6 +48,9 @@ inline constexpr const char *Line_Break_Token = "S5%J7.qB~X4,9z/pT_QOVA_AP_DX/";
 // One line of qovasms.txt: the number, the separator, the message cut to 1600
 // units with every line break (CR LF, LF, or a lone CR) as the token, CR LF.
 QString Single_Shot_Line(const QString &number, const QString &message);
+// Whether the message reaches the phone unchanged through qovasms.txt: a text
+// that holds the line-break token would come out with a line break there.
+bool Single_Shot_Can_Carry(const QString &message);
 // Writes folder/name whole (owner-only); false when it could not be written.
 bool Write_Work_File(const QString &folder, const QString &name, const QByteArray &bytes);
 void Remove_Work_File(const QString &folder, const QString &name);
@@ -134,6 +140,9 @@ struct Android_Run_Result {
     int sent_after_push_failed = 0; // ...of them sent with the message on the start request
     int passed_over = 0;          // ...of them passed over unsent ("do not ask again")
     int start_failed = 0;         // rows whose start request failed
+    int not_confirmed = 0;        // rows whose start request was killed after Stop (not recorded)
+    int blank = 0;                // classic: rows whose message is blank (not started)
+    int not_carried = 0;          // single-shot: rows whose text the file cannot carry (not sent)
     bool records_failed = false;  // a sent item could not be written
     QString failed_step;          // single-shot: what failed
     QString message;              // the closing box shown ("" for none)
@@ -149,6 +158,8 @@ public:
 
     // The closing text of a run that did not complete.
     static QString Failure_Text(const Android_Run_Result &r);
+    // The closing text of a stopped run whose last start was not confirmed.
+    static QString Stopped_Text(const Android_Run_Result &r);
 
 private:
     bool Stop_Requested() const;
@@ -160,6 +171,7 @@ private:
 
     Android_Run_Options m_opt;
     Adb_Phone_Link &m_link;
+    Adb_Stop_Grace m_grace; // on the link's stop and Stop_SMS_Sending_Now
     QString m_serial;
     Android_Run_Observer &m_ui;
 };

@@ -25,7 +25,12 @@
 Android_Send_Road::Android_Send_Road(OmbrixAppDelegate &window) : m_wnd(window)
 {
     m_exit_work = Register_Exit_Work(
-        QStringLiteral("Android sending run"), [] { Stop_SMS_Sending_Now = 1; },
+        QStringLiteral("Android sending run"),
+        [] {
+            // As the sheet's Stop does: a push under way ends too.
+            Stop_SMS_Sending_Now = 1;
+            Android_Stop_Modem_SRCH = 1;
+        },
         [this] { return !Running() && !Job_Running(); });
 }
 

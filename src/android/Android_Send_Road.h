@@ -6,8 +6,9 @@
 //
 // One send thread at a time: sms_thread_var_s is claimed in one step before
 // the thread starts, so two quick clicks never start two runs. Both threads
-// register with the way out (R14): Exit raises the stop, the run ends after
-// its current row (a start request is never cut off) and closes its sheet.
+// register with the way out: Exit raises the stop, the run ends after
+// its current row (a start request under way gets a few seconds to end) and
+// closes its sheet.
 // Sheet changes from the run are handed to the main thread without waiting
 // and coalesced: a run of many rows never queues more than one of them.
 #include <QString>

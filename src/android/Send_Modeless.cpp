@@ -77,7 +77,7 @@ void Send_Modeless::Stop_Sending_Pressed()
     if (Show_YES_NO_MessageBox(QStringLiteral("\nTerminating the current process will stop sending text messages to "
                                               "the remaining contact. Are you sure you want to continue?"))) {
         Stop_SMS_Sending_Now = 1;
-        // A push under way ends too; a start request runs to its end.
+        // A push under way ends too; a start request gets a few seconds.
         Android_Stop_Modem_SRCH = 1;
     }
 }

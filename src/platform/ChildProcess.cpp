@@ -99,6 +99,14 @@ milliseconds ChildProcess::effectiveTimeout(milliseconds timeout)
 ChildResult ChildProcess::run(const QString &program, const QStringList &arguments, milliseconds timeout,
                               const std::atomic<int> *stopFlag)
 {
+    if (!stopFlag)
+        return run(program, arguments, timeout, std::function<bool()>());
+    return run(program, arguments, timeout, [stopFlag] { return stopFlag->load() != 0; });
+}
+
+ChildResult ChildProcess::run(const QString &program, const QStringList &arguments, milliseconds timeout,
+                              const std::function<bool()> &stopNow)
+{
     ChildResult r;
     const QByteArray path = QFile::encodeName(program);
     if (path.isEmpty())
@@ -172,7 +180,7 @@ ChildResult ChildProcess::run(const QString &program, const QStringList &argumen
             heldPipe = true;
             break;
         }
-        if (stopFlag && stopFlag->load() != 0) {
+        if (stopNow && stopNow()) {
             r.stopped = true;
             break;
         }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -42,6 +43,11 @@ public:
     // flag, when given, is polled while the child runs.
     static ChildResult run(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout,
                            const std::atomic<int> *stopFlag = nullptr);
+    // The same, with a stop that `stopNow` decides: asked on the calling
+    // thread at least every 20 ms while the child runs; true kills the child
+    // (stopped).
+    static ChildResult run(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout,
+                           const std::function<bool()> &stopNow);
 };
 
 } // namespace platform

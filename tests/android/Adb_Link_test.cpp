@@ -25,6 +25,10 @@ const QString kMore =
 const QString kInstallFailed = QStringLiteral(
     "Failed to copy QOVAOMBRIX application in your mobile device.\n\nEither the storage is full or inaccessible.\n\n"
     "If it is already exists, please first uninstall QOVAOMBRIX application from your mobile device.");
+const QString kInstallNoAnswer = QStringLiteral(
+    "Failed to copy QOVAOMBRIX application in your mobile device.\n\nYour mobile device did not answer in time.\n\n"
+    "Please unlock your mobile device and allow the installation if it asks, then reconnect your device and search "
+    "again.");
 
 
 } // namespace
@@ -185,6 +189,44 @@ TEST_F(AdbLink, InstallSucceedsOnlyOnASuccessLine)
         if (c.box == kInstallFailed) {
             EXPECT_TRUE(troubleshootLog().contains("Connection Failed\n" + c.replies.last())) << c.name;
         }
+    }
+}
+
+TEST_F(AdbLink, AnInstallThePhoneDoesNotAnswerSaysSo)
+{
+    const QString incompatible = QStringLiteral("adb: failed to install QOVAOmbrix.apk: Failure [INSTALL_FAILED]\n");
+    struct Case {
+        const char *name;
+        QList<QPair<QString, QString>> scenario;
+        bool settingsPut; // a phone that did not answer the install is not held to two more time-outs
+    } cases[] = {
+        {"the install hangs", {{"hang.install", "1"}}, false},
+        {"the uninstall after a failure hangs",
+         {{"install", incompatible}, {"exit.install", "1"}, {"hang.pm.uninstall", "1"}},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        phone.setScenarioAfresh(QString());
+        readyPhone();
+        for (const auto &entry : c.scenario)
+            phone.add(entry.first, entry.second);
+        phone.clearRecords();
+        ui.clear();
+        Empty_Troubleshoot_File();
+        const qsizetype before = recorded.marks().size();
+        QString out;
+        EXPECT_FALSE(link.CheckConnection(out, true));
+        EXPECT_EQ(boxes(), QStringList{kInstallNoAnswer});
+        EXPECT_TRUE(recorded.marks().mid(before).contains("3:Connection Failed:C"));
+        EXPECT_TRUE(troubleshootLog().contains("Connection Failed\n"));
+        int installs = 0, settings = 0;
+        for (const QString &cmd : commandsFor("SER1")) {
+            installs += cmd.startsWith("install ");
+            settings += cmd.startsWith("shell settings put");
+        }
+        EXPECT_EQ(installs, 1) << "no second install after no answer";
+        EXPECT_EQ(settings, c.settingsPut ? 2 : 0);
     }
 }
 

@@ -9,7 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <thread>
+
+#include "android/Android_Mode_Test.h"
+#include "support/Process_Alive.h"
 
 #include "shell/Send_Rules.h"
 #include "shell/Text_Functions.h"
@@ -660,4 +664,205 @@ TEST_F(AndroidRun, TemplatesOfTheSentRowsOnly)
     QFile::remove(Templates_Path);
     oneByOne(options({{"1", " Hello "}, {"2", "Not sent"}, {"3", "Hello"}, {"4", "Two\nlines"}, {"5", ""}}));
     EXPECT_EQ(Parse_Templates(Read_Record_File_Text(Templates_Path)), (QStringList{"Hello", "Two\nlines"}));
+}
+
+TEST_F(AndroidRun, AfterStopAHungStartAndTheCleanUpGetFiveSecondsInAll)
+{
+    // Time-outs of 12 s, so a command left to its time-out shows.
+    platform::ClockScale slower(0.4);
+    const QString oneNotConfirmed = QStringLiteral(
+        "Message sending was stopped.\n\n1 of 2 messages went out.\n\n1 message was not confirmed: your mobile device "
+        "did not answer in time after Stop, so it is not recorded as sent.");
+    struct Case {
+        const char *name;
+        int mode; // 0: single-shot
+        QList<QPair<QString, QString>> scenario;
+        bool adbLevel;   // the hang is adb's own (every later shell), not the companion app's start
+        int hungAt;      // the start under way when Stop comes: the n-th am start, or the n-th adb shell
+        bool runFlagOnly; // Stop as the way out gives it to a run, else as the sheet's button
+        QList<Sent_Pair> recorded;
+        QString message;
+    } cases[] = {
+        {"standard, the start hangs", 1, {{"hang.am.start@2", "term"}}, false, 2, false, rows(1), oneNotConfirmed},
+        // Four removals before the first row, then one start per row.
+        {"classic, the phone's shell hangs", 3, {{"hang.shell@6", "1"}}, true, 6, false, rows(1), oneNotConfirmed},
+        {"single-shot, the start hangs", 0, {{"hang.am.start", "1"}}, false, 1, true, {},
+         QStringLiteral("Message sending was stopped.\n\n0 of 3 messages went out.\n\n3 messages were not confirmed: "
+                        "your mobile device did not answer in time after Stop, so they are not recorded as sent.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        phone.setScenarioAfresh(QString());
+        readyPhone(kSerial);
+        for (const auto &e : c.scenario) {
+            const qsizetype at = e.first.indexOf(u'@');
+            phone.add(e.first.left(at), e.second, at < 0 ? 1 : e.first.mid(at + 1).toInt());
+        }
+        phone.clearRecords();
+        QFile::remove(Sent_Item_Path_Android);
+        file_saved_once = 1;
+        Stop_SMS_Sending_Now = 0;
+        Android_Stop_Modem_SRCH = 0;
+        mode = c.mode;
+        const auto hungCall = [&]() -> std::optional<testsupport::Adb_Call> {
+            int n = 0;
+            for (const testsupport::Adb_Call &call : c.adbLevel ? phone.adbCalls() : phone.phoneCalls())
+                if ((c.adbLevel ? call.args.contains(QStringLiteral("shell")) : call.program == QLatin1String("am")) &&
+                    ++n == c.hungAt)
+                    return call;
+            return std::nullopt;
+        };
+        std::atomic<bool> done{false};
+        std::atomic<qint64> stoppedAt{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread stopper([&] {
+            while (!done.load()) {
+                if (hungCall()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    stoppedAt = clock.elapsed();
+                    Stop_SMS_Sending_Now = 1;
+                    if (!c.runFlagOnly)
+                        Android_Stop_Modem_SRCH = 1;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        Recording_Run_Window w;
+        Android_Run run(options(rows(3)), link, kSerial, w);
+        const Android_Run_Result r = c.mode == 0 ? run.SMS_Sent_By_Single_Shot_Mode() : run.SMS_Sent_By_One_By_One_Mode();
+        const qint64 endedAt = clock.elapsed();
+        done = true;
+        stopper.join();
+        ASSERT_GT(stoppedAt.load(), 0) << "the hung start was never reached";
+        EXPECT_LT(endedAt - stoppedAt.load(), 8000) << "not the 12 s time-outs";
+        EXPECT_GE(endedAt - stoppedAt.load(), 4500) << "the start under way had its grace";
+        EXPECT_EQ(r.end, Android_Run_End::Stopped);
+        EXPECT_EQ(Recorded(), c.recorded);
+        EXPECT_EQ(r.sent, static_cast<int>(c.recorded.size()));
+        EXPECT_EQ(w.messages(), QStringList{c.message});
+        const std::optional<testsupport::Adb_Call> hung = hungCall();
+        ASSERT_TRUE(hung.has_value());
+        EXPECT_FALSE(hung->ended());
+        EXPECT_FALSE(testsupport::processAlive(hung->pid)) << "killed, not left behind";
+        EXPECT_EQ(w.events().last(), c.mode == 0 ? "single-shot sheet closed" : "one-by-one sheet closed");
+        // The clean-up had no time left: the next run removes what a push
+        // left (classic pushes nothing).
+        EXPECT_EQ(file_saved_once.load(), c.mode == 3 ? 0 : 1);
+    }
+    Android_Stop_Modem_SRCH = 0;
+}
+
+TEST_F(AndroidRun, TheModeTestsGiveAHungStartFiveSecondsAfterStopAndStartNoneAfterIt)
+{
+    platform::ClockScale slower(0.4);
+    phone.add(QStringLiteral("hang.am.start"), QStringLiteral("1"));
+    QString out;
+    ASSERT_TRUE(link.CheckConnection(out, false, kSerial));
+    std::thread stopper([&] {
+        while (phone.phoneCalls().isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Android_Stop_Modem_SRCH = 1;
+    });
+    QElapsedTimer t;
+    t.start();
+    const Mode_Test_Case hung = Classic_Test_Case(link, QStringLiteral("+4915112345"), QStringLiteral("test"));
+    const qint64 elapsed = t.elapsed();
+    stopper.join();
+    EXPECT_LT(elapsed, 8000) << "not the 12 s time-out";
+    EXPECT_FALSE(hung.sent);
+    EXPECT_EQ(hung.failed_step,
+              QStringLiteral("your mobile device did not answer the start request in time after Stop; the test was "
+                             "stopped."));
+    // The next case after Stop sends nothing.
+    phone.clearRecords();
+    const Mode_Test_Case next = Classic_Test_Case(link, QStringLiteral("+4915112345"), QStringLiteral("test"));
+    EXPECT_FALSE(next.started);
+    EXPECT_EQ(next.failed_step, QStringLiteral("the test was stopped."));
+    EXPECT_TRUE(phone.adbCalls().isEmpty());
+    Android_Stop_Modem_SRCH = 0;
+}
+
+TEST_F(AndroidRun, SingleShotLeavesOutTextsHoldingTheLineBreakToken)
+{
+    const QString token = QLatin1String(Android_Work_File::Line_Break_Token);
+    const QList<Sent_Pair> list = {{"111", "plain"},
+                                   {"222", token},
+                                   {"333", "before " + token + " after"},
+                                   {"444", "two\nlines"},
+                                   {"555", QString(1600, u'x') + token}}; // the token past the cut: carried
+    const Android_Run_Result r = singleShot(options(list));
+    const QList<Sent_Pair> carried = {list[0], list[3], {"555", QString(1600, u'x')}};
+    EXPECT_EQ(Phone_Sent(phone), carried);
+    EXPECT_EQ(Recorded(), carried);
+    EXPECT_EQ(Parse_Templates(Read_Record_File_Text(Templates_Path)),
+              (QStringList{"plain", "two\nlines", QString(1600, u'x')}));
+    ASSERT_EQ(phone.starts().size(), 1);
+    EXPECT_EQ(phone.starts().first().qovasms.count(token.toUtf8()), 1) << "only the line break of row 4";
+    EXPECT_EQ(r.end, Android_Run_End::Failed);
+    EXPECT_EQ(window.messages(),
+              QStringList{QStringLiteral("Message sending ended with errors.\n\n3 of 5 messages went out.\n\n2 messages "
+                                         "hold text the single-shot file cannot carry and were not sent.")});
+    {
+        Recording_Run_Window w;
+        Android_Run run(options(list.mid(0, 2)), link, kSerial, w);
+        run.SMS_Sent_By_Single_Shot_Mode();
+        EXPECT_EQ(w.messages(),
+                  QStringList{QStringLiteral("Message sending ended with errors.\n\n1 of 2 messages went out.\n\n1 "
+                                             "message holds text the single-shot file cannot carry and was not sent.")});
+    }
+    // One by one, the same texts go out as they stand.
+    for (int m : {1, 3}) {
+        SCOPED_TRACE(m);
+        phone.clearRecords();
+        QFile::remove(Sent_Item_Path_Android);
+        mode = m;
+        Recording_Run_Window w;
+        Android_Run run(options(list), link, kSerial, w);
+        EXPECT_EQ(run.SMS_Sent_By_One_By_One_Mode().end, Android_Run_End::Completed);
+        QList<Sent_Pair> capped = list;
+        capped.last().second = QString(1600, u'x');
+        EXPECT_EQ(Phone_Sent(phone), capped);
+        EXPECT_EQ(Recorded(), capped);
+    }
+}
+
+TEST_F(AndroidRun, BlankMessagesInClassicModeAndBlankNumbersInEveryModeAreNotSent)
+{
+    const QList<Sent_Pair> list = {{"111", "a"}, {"222", "   "}, {"333", ""}, {"  ", "no number"}, {"", "none"}, {"444", "d"}};
+    struct Case {
+        const char *name;
+        int mode; // 0: single-shot
+        QList<Sent_Pair> sent;
+        QString message;
+    } cases[] = {
+        {"classic", 3, {{"111", "a"}, {"444", "d"}},
+         QStringLiteral("Message sending ended with errors.\n\n2 of 4 messages went out.\n\n2 messages were blank and "
+                        "were not sent.")},
+        // message.txt carries the blank text to the phone as it stands.
+        {"standard", 1, {{"111", "a"}, {"222", "   "}, {"333", ""}, {"444", "d"}}, kSending_Completed},
+        {"single-shot", 0, {{"111", "a"}, {"222", "   "}, {"333", ""}, {"444", "d"}}, kSending_Completed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        phone.clearRecords();
+        QFile::remove(Sent_Item_Path_Android);
+        mode = c.mode;
+        Recording_Run_Window w;
+        Android_Run run(options(list), link, kSerial, w);
+        const Android_Run_Result r = c.mode == 0 ? run.SMS_Sent_By_Single_Shot_Mode() : run.SMS_Sent_By_One_By_One_Mode();
+        EXPECT_EQ(Phone_Sent(phone), c.sent);
+        EXPECT_EQ(Recorded(), c.sent);
+        EXPECT_EQ(r.to_send, 4) << "rows without a number are left out";
+        EXPECT_EQ(w.messages(), QStringList{c.message});
+        if (c.mode == 3) {
+            EXPECT_EQ(phone.starts().size(), 2) << "no start for a blank message";
+        }
+        if (c.mode != 0) {
+            EXPECT_FALSE(w.selected().contains(3));
+            EXPECT_FALSE(w.selected().contains(4));
+        }
+    }
 }
