@@ -135,13 +135,20 @@ void Records_Window::Close_With_Rewrite(const std::function<bool()> &rewrite)
         done(0);
         return;
     }
-    if (m_closeRefused) {
-        Show_NSLog_Message(QStringLiteral("%1 closed; its changes could not be written").arg(objectName()));
-        done(0);
+    Show_MessageBox(QStringLiteral("Error in file accessing."));
+    if (!m_closeRefused) {
+        // The first time the window stays: the user may free the folder and
+        // close again, which tries the write again.
+        m_closeRefused = true;
         return;
     }
-    m_closeRefused = true;
-    Show_MessageBox(QStringLiteral("Error in file accessing."));
+    // Closed again and the write failed again: the changes go only when the
+    // user says so, each time.
+    if (!Show_YES_NO_MessageBox(QStringLiteral("\nYour changes could not be saved.\n\nDo you want to close the "
+                                               "window and lose them?")))
+        return;
+    Show_NSLog_Message(QStringLiteral("%1 closed; its changes could not be written").arg(objectName()));
+    done(0);
 }
 
 bool Records_Window::Selection_For_Action(int rows, const QString &emptyMessage, const QString &selectMessage,

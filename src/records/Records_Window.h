@@ -7,7 +7,8 @@
 // only when they changed; closing during the load stops it and writes
 // nothing; a file that could not be read is never rewritten. A write that
 // fails says so and keeps the window open with its rows; closing once more
-// tries again and, failing again, closes with the file as it was.
+// tries again and, failing again, asks before the changes are dropped (every
+// time it fails).
 #include <QList>
 #include <functional>
 #include <memory>

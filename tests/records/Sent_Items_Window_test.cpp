@@ -33,6 +33,8 @@ using testsupport::TempDataFolder;
 
 namespace {
 
+const QString kLoseChanges = "\nYour changes could not be saved.\n\nDo you want to close the window and lose them?";
+
 QByteArray rec(const QString &number, const QString &message, const QString &date, const QString &status)
 {
     return Make_Sent_Item_Record(number, message, date, status).toUtf8();
@@ -397,11 +399,23 @@ TEST_F(SentItemsWindow, AFailedRewriteSaysSoAndKeepsTheWindowOpenWithItsRows)
         EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.nsSendListData()->count(), 2);
+        EXPECT_TRUE(ui.questions().isEmpty()) << "the first failure only tells";
         ui.queueAnswer(true);
         w.Clear_All_Btn();
         EXPECT_EQ(w.nsSendListData()->count(), 2) << "a failed Clear all keeps the rows";
-        pressEscape(w);
-        EXPECT_FALSE(w.isVisible()) << "closing again leaves with the file as it was";
+        // Every later close that fails asks before the changes go; No stays.
+        for (int i = 0; i < 2; ++i) {
+            ui.clear();
+            ui.queueAnswer(false);
+            pressEscape(w);
+            EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});
+            EXPECT_EQ(ui.questions(), QStringList{kLoseChanges});
+            EXPECT_TRUE(w.isVisible()) << "close " << i + 2;
+            EXPECT_EQ(w.nsSendListData()->count(), 2);
+        }
+        ui.queueAnswer(true);
+        pressButton(w, "m_cancel_btn");
+        EXPECT_FALSE(w.isVisible()) << "Yes leaves with the file as it was";
     });
     QFile::remove(folder);
     ASSERT_TRUE(QDir().rename(folder + ".away", folder));

@@ -11,6 +11,7 @@
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -31,6 +32,7 @@ using testsupport::TempDataFolder;
 
 namespace {
 
+const QString kLoseChanges = "\nYour changes could not be saved.\n\nDo you want to close the window and lose them?";
 const QString kNothingImported =
     "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
     "Items are skipped because of duplicate template already exists in list.";
@@ -111,6 +113,39 @@ TEST_F(TemplatesWindow, LoadsByTheTemplateRulesAndWritesOnlyChanges)
                                                   "\nTemplates number list is empty.", "\nTemplates list is empty.",
                                                   "\nTemplates list is empty."}));
     });
+}
+
+TEST_F(TemplatesWindow, AFailedWriteAsksAtEveryLaterCloseBeforeTheAddedTemplateGoes)
+{
+    writeFile(data("Templates.QOVA"), "One\n");
+    const QString folder = tmp.appSupport() + "/OMBRIX_DATA";
+    open(1, [&](Templates &w) {
+        EXPECT_FALSE(edit([&] { w.AddNew_Btn(); }, "Added"));
+        // The data folder goes away and a file takes its place: nothing can be written there.
+        ASSERT_TRUE(QDir().rename(folder, folder + ".away"));
+        writeFile(folder, "in the way");
+        ui.clear();
+        pressButton(w, "m_cancel_btn");
+        EXPECT_EQ(ui.informations(), QStringList{"\nError in file accessing."});
+        EXPECT_TRUE(ui.questions().isEmpty());
+        EXPECT_TRUE(w.isVisible());
+        for (int i = 0; i < 2; ++i) {
+            ui.clear();
+            ui.queueAnswer(false);
+            pressEscape(w);
+            EXPECT_EQ(ui.questions(), QStringList{kLoseChanges}) << "close " << i + 2;
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(rows(w), (QStringList{"One", "Added"}));
+        }
+        // The folder is back: the next close writes and asks nothing.
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().rename(folder + ".away", folder));
+        ui.clear();
+        pressButton(w, "m_cancel_btn");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(ui.questions().isEmpty());
+    });
+    EXPECT_EQ(TempDataFolder::readFile(data("Templates.QOVA")), "One\nAdded\n");
 }
 
 TEST_F(TemplatesWindow, EditorAddsAndChangesUnderTheDuplicateAndLengthRules)
