@@ -6,8 +6,8 @@
 //    are there, the longest time the event loop went without turning, and
 //    the peak memory of the load;
 //  - closing without a change (nothing may be written), Clear all of the
-//    million rows, and for the record a close after one row was removed
-//    (the whole file rewritten).
+//    million rows, and a close after one row was removed (the whole file
+//    rewritten) with its own peak memory beside the load's.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -255,17 +255,23 @@ int main(int argc, char **argv)
     }
     double rewriteMs = 0;
     int kept = 0;
+    long closeStartKb = 0, closePeakKb = 0;
     f = timeWindowLoad(
         "Sent_Items", sent, [&] { return sent.nsSendListData()->count(); }, [&] { sent.Open_Sent_Item_Wnd(); },
         [&] {
             sent.idSendList()->selectRow(0);
             sent.Clear_Sel_Btn();
             kept = sent.nsSendListData()->count();
+            // The close's own peak, from the loaded window's resident size.
+            resetPeakTrimmed();
+            closeStartKb = bench::rssKb();
             rewriteMs = timeMs([&] { sent.Cancel_Btn(); });
+            closePeakKb = bench::peakKb();
         });
     std::printf("sent items close after one row removed (whole file rewritten, %d rows, %lld bytes): %.1f ms, "
-                "peak RSS %.1f MB\n",
-                kept, File_Id::of(Sent_Item_Path).size, rewriteMs, double(bench::peakKb()) / 1024.0);
+                "peak RSS %.1f MB (%.1f MB before it; the load peaked at %.1f MB)\n",
+                kept, File_Id::of(Sent_Item_Path).size, rewriteMs, double(closePeakKb) / 1024.0,
+                double(closeStartKb) / 1024.0, double(f.peakKb) / 1024.0);
 
     Templates &templates = app->templates;
     {
@@ -299,6 +305,27 @@ int main(int argc, char **argv)
         });
     std::printf("templates Clear all of %d rows: %.1f ms (file now %lld bytes)\n", clearedRows, clearMs,
                 File_Id::of(Templates_Path).size);
+
+    {
+        const QByteArray bytes = templatesFile();
+        writeFile(Templates_Path, bytes);
+    }
+    f = timeWindowLoad(
+        "Templates", templates, [&] { return templates.nsTemplateListData()->count(); },
+        [&] { templates.Open_Template_Wnd(); },
+        [&] {
+            templates.idTemplateList()->selectRow(0);
+            templates.Clear_Sel_Btn();
+            kept = templates.nsTemplateListData()->count();
+            resetPeakTrimmed();
+            closeStartKb = bench::rssKb();
+            rewriteMs = timeMs([&] { templates.Cancel_Btn(); });
+            closePeakKb = bench::peakKb();
+        });
+    std::printf("templates close after one row removed (whole file rewritten, %d rows, %lld bytes): %.1f ms, "
+                "peak RSS %.1f MB (%.1f MB before it; the load peaked at %.1f MB)\n",
+                kept, File_Id::of(Templates_Path).size, rewriteMs, double(closePeakKb) / 1024.0,
+                double(closeStartKb) / 1024.0, double(f.peakKb) / 1024.0);
 
     Record_Wait_For_Loads(10000);
     app.reset();

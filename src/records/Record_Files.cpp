@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -155,8 +157,61 @@ QStringView Without_Tokens(QStringView line, QString &storage)
 }
 
 // The mark in the name of a rewrite's temporary copy, so a later start can
-// tell a copy left by a killed process from anything else in the folder.
-const QString kRewriteMark = QStringLiteral(".ombrix-rewrite-");
+// tell a copy left by a killed process from anything else in the folder. The
+// "%" around it is refused in list names and used by no data file: no file
+// of ours but a copy can carry it. (FAT and NTFS accept it, unlike ":".)
+const QString kRewriteMark = QStringLiteral("%ombrix-rewrite%");
+
+std::atomic<File_Step_Hook> g_stepHook{nullptr};
+
+// Whether the process has ended: gone, or a zombie that only waits to be
+// reaped. A process of another user, or one whose state cannot be read,
+// counts as running.
+bool Process_Gone(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    buf[n] = 0;
+    // "pid (name) S ...": the name may hold anything, the state follows the
+    // last parenthesis.
+    const char *close = std::strrchr(buf, ')');
+    if (!close || close[1] != ' ')
+        return false;
+    return close[2] == 'Z' || close[2] == 'X';
+}
+
+// A copy's name: ".<file>%ombrix-rewrite%<pid>%XXXXXX", the last six from
+// mkstemp. The pid of its writer, or 0 when the name is no such copy.
+qint64 Rewrite_Copy_Pid(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('.')))
+        return 0;
+    const qsizetype at = name.lastIndexOf(kRewriteMark);
+    if (at < 1)
+        return 0;
+    const QStringList parts = name.mid(at + kRewriteMark.size()).split(QLatin1Char('%'));
+    if (parts.size() != 2 || parts[1].size() != 6)
+        return 0;
+    for (const QChar c : parts[1])
+        if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter())))
+            return 0;
+    for (const QChar c : parts[0])
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return 0;
+    bool ok = false;
+    const qint64 pid = parts[0].toLongLong(&ok);
+    return ok && pid > 0 && pid <= INT_MAX ? pid : 0;
+}
 
 bool Write_All(int fd, const char *data, qsizetype size)
 {
@@ -469,56 +524,187 @@ QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android)
         android);
 }
 
-bool Replace_File_Contents(const QString &path, const QByteArray &bytes)
+void Set_File_Step_Hook(File_Step_Hook hook) { g_stepHook.store(hook); }
+
+void File_Step(const char *step)
 {
-    QFile old(path);
-    if (old.exists() && old.open(QIODevice::ReadOnly)) {
-        if (old.size() == bytes.size() && old.readAll() == bytes)
-            return true;
-        old.close();
-    }
-    // A link stays a link: its target is rewritten.
+    if (const File_Step_Hook hook = g_stepHook.load())
+        hook(step);
+}
+
+QByteArray Rewrite_Copy_Template(const QString &folder, const QString &fileName)
+{
+    return QFile::encodeName(folder + QStringLiteral("/.") + fileName + kRewriteMark + QString::number(::getpid()) +
+                             QStringLiteral("%XXXXXX"));
+}
+
+File_Rewrite::File_Rewrite(const QString &path, Rewrite_Links links)
+{
     QFileInfo target(path);
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
-    if (target.isDir())
-        return false;
+    struct stat st {};
+    bool regular = false;
+    if (::lstat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            if (links == Rewrite_Links::Refuse) {
+                m_refused = true;
+                return;
+            }
+            // A link stays a link: its target is rewritten.
+            target = QFileInfo(target.symLinkTarget());
+            regular = target.isFile();
+            if (target.isDir()) {
+                m_refused = true;
+                return;
+            }
+        } else if (S_ISREG(st.st_mode)) {
+            regular = true;
+        } else if (links == Rewrite_Links::Refuse || S_ISDIR(st.st_mode)) {
+            m_refused = true;
+            return;
+        }
+    }
+    m_target = QFile::encodeName(target.absoluteFilePath());
+    if (regular) {
+        // Non-blocking: whatever took the file's place since must not hang
+        // the write; only a regular file is compared.
+        const int nofollow = links == Rewrite_Links::Refuse ? O_NOFOLLOW : 0;
+        m_oldFd = ::open(m_target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | nofollow);
+        struct stat old {};
+        if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode))) {
+            ::close(m_oldFd);
+            m_oldFd = -1;
+        }
+    }
+    m_differs = m_oldFd < 0;
     // mkstemp makes the copy 0600 before it holds a byte; it takes the real
     // name only once it is complete, so the replaced file is 0600 too.
-    QByteArray tmp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + kRewriteMark
-                                       + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    const bool written = Write_All(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed
-        || ::rename(tmp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        ::unlink(tmp.constData());
-        return false;
+    m_copy = Rewrite_Copy_Template(target.absolutePath(), target.fileName());
+    m_copyFd = ::mkstemp(m_copy.data());
+    if (m_copyFd < 0) {
+        // The bytes may still be those of the file: then nothing needs writing.
+        m_copy.clear();
+        m_copyFailed = true;
+    } else {
+        File_Step("copy created");
     }
+    m_piece.reserve(Piece_Size + 4096);
+}
+
+File_Rewrite::~File_Rewrite()
+{
+    if (m_oldFd >= 0)
+        ::close(m_oldFd);
+    if (m_copyFd >= 0)
+        ::close(m_copyFd);
+    if (!m_copy.isEmpty())
+        ::unlink(m_copy.constData());
+}
+
+void File_Rewrite::fail_copy()
+{
+    m_copyFailed = true;
+    if (m_copyFd >= 0)
+        ::close(m_copyFd);
+    m_copyFd = -1;
+    if (!m_copy.isEmpty())
+        ::unlink(m_copy.constData());
+    m_copy.clear();
+}
+
+void File_Rewrite::compare(const char *data, qsizetype size)
+{
+    if (m_differs)
+        return;
+    m_oldPiece.resize(size);
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(m_oldFd, m_oldPiece.data() + got, size_t(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got != size || std::memcmp(m_oldPiece.constData(), data, size_t(size)) != 0) {
+        m_differs = true;
+        ::close(m_oldFd);
+        m_oldFd = -1;
+        m_oldPiece = QByteArray();
+    }
+}
+
+void File_Rewrite::flush()
+{
+    if (m_refused || m_piece.isEmpty())
+        return;
+    compare(m_piece.constData(), m_piece.size());
+    if (!m_copyFailed && !Write_All(m_copyFd, m_piece.constData(), m_piece.size()))
+        fail_copy();
+    m_piece.resize(0);
+}
+
+bool File_Rewrite::commit()
+{
+    if (m_refused)
+        return false;
+    flush();
+    if (!m_differs) {
+        // Every byte matched: the file is the same when nothing follows.
+        char more = 0;
+        ssize_t n;
+        do
+            n = ::read(m_oldFd, &more, 1);
+        while (n < 0 && errno == EINTR);
+        m_differs = n != 0;
+    }
+    if (m_oldFd >= 0) {
+        ::close(m_oldFd);
+        m_oldFd = -1;
+    }
+    if (!m_differs) {
+        fail_copy(); // nothing to write: the copy goes
+        m_committed = true;
+        return true;
+    }
+    if (m_copyFailed)
+        return false;
+    File_Step("copy written");
+    const bool synced = ::fsync(m_copyFd) == 0;
+    const bool closed = ::close(m_copyFd) == 0;
+    m_copyFd = -1;
+    if (!synced || !closed)
+        return false;
+    File_Step("copy synced");
+    if (::rename(m_copy.constData(), m_target.constData()) != 0)
+        return false;
+    m_copy.clear();
+    m_committed = true;
+    File_Step("replaced");
     return true;
+}
+
+bool Replace_File_Contents(const QString &path, const QByteArray &bytes, Rewrite_Links links)
+{
+    File_Rewrite out(path, links);
+    out.append(bytes);
+    return out.commit();
 }
 
 int Remove_Stale_Rewrite_Copies(const QString &folder)
 {
     int removed = 0;
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + kRewriteMark + QStringLiteral("*")},
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*") + kRewriteMark + QStringLiteral("*")},
                                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        // ".<file>.ombrix-rewrite-<pid>-XXXXXX"
-        const QString tail = name.mid(name.lastIndexOf(kRewriteMark) + kRewriteMark.size());
-        const QStringList parts = tail.split(QLatin1Char('-'));
-        bool ok = false;
-        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&ok) : 0;
-        if (!ok || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+        const qint64 pid = Rewrite_Copy_Pid(name);
+        if (pid == 0 || pid == ::getpid())
             continue;
         const QByteArray file = QFile::encodeName(folder + QLatin1Char('/') + name);
         struct stat st {};
         if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
         // A copy whose process still runs is still being written.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        if (!Process_Gone(pid_t(pid)))
             continue;
         if (::unlink(file.constData()) == 0)
             ++removed;
@@ -529,16 +715,26 @@ int Remove_Stale_Rewrite_Copies(const QString &folder)
 bool Rewrite_Sent_Items_File(const QString &path, qsizetype count,
                              const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt, bool android)
 {
-    const QByteArray bytes = Sent_Items_File_Bytes(count, entryAt, android);
     std::lock_guard<std::mutex> guard(Record_File_Guard(path));
-    return Replace_File_Contents(path, bytes);
+    File_Rewrite out(path);
+    for (qsizetype i = 0; i < count; ++i) {
+        Append_Sent_Item_Record(out.buffer(), entryAt(i), android);
+        out.piece_done();
+    }
+    return out.commit();
 }
 
 bool Rewrite_Sent_Items_File(const QString &path, const QList<SentItemRow> &rows, bool android)
 {
-    const QByteArray bytes = Sent_Items_File_Bytes(rows, android);
-    std::lock_guard<std::mutex> guard(Record_File_Guard(path));
-    return Replace_File_Contents(path, bytes);
+    Sent_Item_Entry e;
+    return Rewrite_Sent_Items_File(
+        path, rows.size(),
+        [&](qsizetype i) -> const Sent_Item_Entry & {
+            const SentItemRow &r = rows[i];
+            e = Sent_Item_Entry::Make(r.Number, r.Message, r.Date, r.Status);
+            return e;
+        },
+        android);
 }
 
 QString Make_Template_Text(const QString &text)
@@ -615,22 +811,37 @@ QStringList Parse_Templates(const QString &text)
     return out;
 }
 
+namespace {
+
+// One template line: its line feeds as the token, then a line feed.
+void Append_Template_Line(QByteArray &out, const QString &t)
+{
+    if (t.contains(QLatin1Char('\n')))
+        out += To_Utf8_Scratch(Replace_Sent_Item_and_Template_New_Line_with_Seprator(t));
+    else
+        out += To_Utf8_Scratch(t);
+    out += '\n';
+}
+
+} // namespace
+
 QByteArray Templates_File_Bytes(qsizetype count, const std::function<QString(qsizetype)> &templateAt)
 {
     QByteArray all;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString t = templateAt(i);
-        all += (t.contains(QLatin1Char('\n')) ? Replace_Sent_Item_and_Template_New_Line_with_Seprator(t) : t).toUtf8();
-        all += '\n';
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        Append_Template_Line(all, templateAt(i));
     return all;
 }
 
 bool Rewrite_Templates_File(const QString &path, qsizetype count, const std::function<QString(qsizetype)> &templateAt)
 {
-    const QByteArray bytes = Templates_File_Bytes(count, templateAt);
     std::lock_guard<std::mutex> guard(Record_File_Guard(path));
-    return Replace_File_Contents(path, bytes);
+    File_Rewrite out(path);
+    for (qsizetype i = 0; i < count; ++i) {
+        Append_Template_Line(out.buffer(), templateAt(i));
+        out.piece_done();
+    }
+    return out.commit();
 }
 
 bool Rewrite_Templates_File(const QString &path, const QStringList &templates)

@@ -3,6 +3,8 @@
 // line feeds inside a value stored as the line-break token. Appends are one
 // write each under a guard per file; whole-file rewrites go through a
 // temporary file that is renamed over the old one.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -107,8 +109,8 @@ void Append_Sent_Item_Record(QByteArray &out, const Sent_Item_Entry &entry, bool
 QByteArray Sent_Items_File_Bytes(qsizetype count, const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt,
                                  bool android);
 QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android);
-// Whole-file rewrite. Writes only when the content changed. False when the
-// new file could not be written.
+// Whole-file rewrite, record by record through File_Rewrite. Writes only
+// when the content changed. False when the new file could not be written.
 bool Rewrite_Sent_Items_File(const QString &path, qsizetype count,
                              const std::function<const Sent_Item_Entry &(qsizetype)> &entryAt, bool android);
 bool Rewrite_Sent_Items_File(const QString &path, const QList<SentItemRow> &rows, bool android);
@@ -137,14 +139,75 @@ QByteArray Templates_File_Bytes(qsizetype count, const std::function<QString(qsi
 bool Rewrite_Templates_File(const QString &path, qsizetype count, const std::function<QString(qsizetype)> &templateAt);
 bool Rewrite_Templates_File(const QString &path, const QStringList &templates);
 
-// Writes bytes whole to path through a temporary file in the same folder
-// (0600 from its creation, named ".<file>.ombrix-rewrite-<pid>-XXXXXX"),
-// renamed over the old file, which is then 0600 too; nothing is written when
-// the bytes are already there.
-bool Replace_File_Contents(const QString &path, const QByteArray &bytes);
+// How a rewrite takes a link at the path: Follow rewrites the link's target
+// (a data file the user keeps elsewhere stays a link); Refuse writes nothing
+// unless a regular file, or nothing, is there.
+enum class Rewrite_Links { Follow, Refuse };
+
+// A whole-file rewrite written piece by piece, so a large file never sits in
+// memory whole. The pieces go to a temporary copy in the same folder (0600
+// from its creation), which is compared with the old file on the way: when
+// the bytes are the same the old file is left as it was; otherwise commit()
+// syncs the copy and renames it over the old file, which is then 0600 too.
+// A rewrite not committed removes its copy.
+class File_Rewrite {
+public:
+    explicit File_Rewrite(const QString &path, Rewrite_Links links = Rewrite_Links::Follow);
+    ~File_Rewrite();
+    File_Rewrite(const File_Rewrite &) = delete;
+    File_Rewrite &operator=(const File_Rewrite &) = delete;
+
+    // Bytes are added to buffer(); piece_done() writes them out once enough
+    // have gathered.
+    QByteArray &buffer() { return m_piece; }
+    void piece_done()
+    {
+        if (m_piece.size() >= Piece_Size)
+            flush();
+    }
+    void append(QByteArrayView bytes)
+    {
+        m_piece.append(bytes);
+        piece_done();
+    }
+    // True when the file now holds the bytes (written, or there already).
+    bool commit();
+
+    static constexpr qsizetype Piece_Size = qsizetype(1) << 20;
+
+private:
+    void flush();
+    void compare(const char *data, qsizetype size);
+    void fail_copy();
+
+    QByteArray m_target;  // the file replaced (a followed link's target)
+    QByteArray m_copy;    // the temporary copy, while it exists
+    QByteArray m_piece;
+    QByteArray m_oldPiece;
+    int m_copyFd = -1;
+    int m_oldFd = -1;     // the old file while its bytes still match
+    bool m_refused = false;
+    bool m_copyFailed = false;
+    bool m_differs = false;
+    bool m_committed = false;
+};
+
+// Writes bytes whole to path as File_Rewrite does.
+bool Replace_File_Contents(const QString &path, const QByteArray &bytes,
+                           Rewrite_Links links = Rewrite_Links::Follow);
+// The temporary copy's name for a file in its folder: the file's name, the
+// mark and the writer's process id joined by "%", a character no list name
+// and no data file has, so only such copies match it.
+QByteArray Rewrite_Copy_Template(const QString &folder, const QString &fileName);
 // Removes the temporary copies that rewrites of killed processes left in the
-// folder (this user's, their process gone). Returns how many went.
+// folder (this user's, their process gone or a zombie). Returns how many went.
 int Remove_Stale_Rewrite_Copies(const QString &folder);
+
+// For tests: called after each step of a rewrite, rename, save or delete
+// that changes a file on disk, so a test can end the process there.
+using File_Step_Hook = void (*)(const char *step);
+void Set_File_Step_Hook(File_Step_Hook hook);
+void File_Step(const char *step);
 
 // The senders' view of the templates file: loaded once, then kept in step
 // with every append, so the duplicate test needs no reread per row.

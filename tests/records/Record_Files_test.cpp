@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include "support/EventWait.h"
+#include "support/Process_Alive.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -122,9 +126,8 @@ TEST(SentItemRewrite, ReplacesByRenameOnlyWhenChanged)
 }
 
 // A rewrite leaves the file private (0600) whatever its mode was, and
-// nothing of its temporary copy; the copies a killed process left are
-// recognised by their name and removed, nothing else.
-TEST(SentItemRewrite, ReplacedFileIsPrivateAndStaleCopiesGo)
+// nothing of its temporary copy.
+TEST(SentItemRewrite, ReplacedFileIsPrivateAndNoCopyStays)
 {
     TempDataFolder tmp;
     const QString path = tmp.root() + "/SentItem.QOVA";
@@ -144,25 +147,133 @@ TEST(SentItemRewrite, ReplacedFileIsPrivateAndStaleCopiesGo)
     EXPECT_EQ(st.st_mode & 07777, 0600) << "a new file too";
     EXPECT_EQ(QDir(tmp.root()).entryList(QDir::Files | QDir::Hidden), (QStringList{"SentItem.QOVA", "Templates.QOVA"}));
 
-    // Copies of a killed rewrite (the process gone), of this one, and files
-    // that are not ours.
+    EXPECT_EQ(TempDataFolder::readFile(path), Sent_Items_File_Bytes({{"1", "a", "d", "s"}}, false));
+}
+
+// The start-up sweep removes a rewrite's copy only by a name no list or data
+// file can have, and only when its writer has ended, a zombie included.
+TEST(SentItemRewrite, StartUpSweepTakesOnlyCopiesOfEndedWriters)
+{
+    TempDataFolder tmp;
     QProcess gone;
     gone.start("/bin/true");
     ASSERT_TRUE(gone.waitForStarted());
     const QString dead = QString::number(gone.processId());
     ASSERT_TRUE(gone.waitForFinished());
-    const QString stale = tmp.writeFile(".SentItem.QOVA.ombrix-rewrite-" + dead + "-Ab12Cd", QByteArray(4096, 'x'));
-    const QStringList kept{
-        tmp.writeFile(".Templates.QOVA.ombrix-rewrite-" + QString::number(QCoreApplication::applicationPid()) + "-zzzzzz", "x"),
-        tmp.writeFile(".SentItem.QOVA.ombrix-rewrite-1-yyyyyy", "x"), // a process that runs
-        tmp.writeFile(".SentItem.QOVA.x", "x"),
-        tmp.writeFile("notes.ombrix-rewrite-" + dead + "-aaaaaa", "x"),
+    // A child that has ended but is not reaped yet.
+    const pid_t zombie = ::fork();
+    ASSERT_GE(zombie, 0);
+    if (zombie == 0)
+        ::_exit(0);
+    ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !testsupport::processAlive(zombie); }));
+    const QString own = QString::number(QCoreApplication::applicationPid());
+
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {".SentItem.QOVA%ombrix-rewrite%" + dead + "%Ab12Cd", true},
+        {".Big List.QOVA%ombrix-rewrite%" + QString::number(zombie) + "%x9Y8z7", true},
+        {".Templates.QOVA%ombrix-rewrite%" + own + "%zzzzzz", false}, // this process writes it
+        {".SentItem.QOVA%ombrix-rewrite%1%yyyyyy", false},            // a process that runs
+        // Names a list can have, the old mark of copies among them.
+        {".a.ombrix-rewrite-4000000-b.QOVA", false},
+        {".SentItem.QOVA.ombrix-rewrite-" + dead + "-Ab12Cd", false},
+        {"notes%ombrix-rewrite%" + dead + "%aaaaaa", false},
+        {".x%ombrix-rewrite%" + dead + "%aaaaa", false},
+        {".x%ombrix-rewrite%" + dead + "%aaaaaa%1", false},
+        {".x%ombrix-rewrite%1" + dead + "x%aaaaaa", false},
     };
-    EXPECT_EQ(Remove_Stale_Rewrite_Copies(tmp.root()), 1);
-    EXPECT_FALSE(QFileInfo::exists(stale));
-    for (const QString &k : kept)
-        EXPECT_TRUE(QFileInfo::exists(k)) << k.toStdString();
-    EXPECT_EQ(TempDataFolder::readFile(path), Sent_Items_File_Bytes({{"1", "a", "d", "s"}}, false));
+    for (const auto &c : cases)
+        tmp.writeFile(c.name, "x");
+    EXPECT_EQ(Remove_Stale_Rewrite_Copies(tmp.root()), 2);
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(tmp.root() + "/" + c.name), !c.removed) << c.name.toStdString();
+    int status = 0;
+    EXPECT_EQ(::waitpid(zombie, &status, 0), zombie);
+}
+
+// A rewrite goes out piece by piece while the rows are still being turned
+// into bytes, so the whole file never sits in memory; the result is the
+// same bytes, and unchanged bytes leave the file alone, whatever piece the
+// first difference falls in.
+TEST(SentItemRewrite, WritesPieceByPieceAndComparesEveryPiece)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/SentItem.QOVA";
+    const int rows = 40000; // about 4 pieces
+    const QString message(80, QLatin1Char('m'));
+    std::vector<Sent_Item_Entry> entries;
+    for (int i = 0; i < rows; ++i)
+        entries.push_back(Sent_Item_Entry::Make(QString::number(100000 + i), message, "01/02/2026", "OK"));
+    const auto entryAt = [&](qsizetype i) -> const Sent_Item_Entry & { return entries[size_t(i)]; };
+    const QByteArray expected = Sent_Items_File_Bytes(rows, entryAt, false);
+    ASSERT_GT(expected.size(), 3 * File_Rewrite::Piece_Size);
+
+    // The copy already holds bytes when the last row is asked for.
+    qint64 copyBytesAtLastRow = -1;
+    ASSERT_TRUE(Rewrite_Sent_Items_File(
+        path, rows,
+        [&](qsizetype i) -> const Sent_Item_Entry & {
+            if (i == rows - 1)
+                for (const QFileInfo &f : QDir(tmp.root()).entryInfoList(QDir::Files | QDir::Hidden))
+                    if (f.fileName().contains("%ombrix-rewrite%"))
+                        copyBytesAtLastRow = f.size();
+            return entryAt(i);
+        },
+        false));
+    EXPECT_GE(copyBytesAtLastRow, File_Rewrite::Piece_Size);
+    EXPECT_EQ(TempDataFolder::readFile(path), expected);
+
+    const auto inode = [&] {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_ino;
+    };
+    const struct {
+        const char *name;
+        QByteArray old;
+        bool rewritten;
+    } cases[] = {
+        {"the same bytes", expected, false},
+        {"last byte differs", expected.first(expected.size() - 1) + "x", true},
+        {"differs in the third piece", QByteArray(expected).replace(3 * File_Rewrite::Piece_Size - 7, 1, "#"), true},
+        {"old file longer", expected + "more\n", true},
+        {"old file shorter", expected.first(expected.size() - 10), true},
+        {"old file empty", QByteArray(), true},
+    };
+    for (const auto &c : cases) {
+        tmp.writeFile("SentItem.QOVA", c.old);
+        const auto before = inode();
+        ASSERT_TRUE(Rewrite_Sent_Items_File(path, rows, entryAt, false)) << c.name;
+        EXPECT_EQ(inode() != before, c.rewritten) << c.name;
+        EXPECT_EQ(TempDataFolder::readFile(path), expected) << c.name;
+    }
+    EXPECT_EQ(QDir(tmp.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"SentItem.QOVA"})
+        << "no copy is left";
+
+    // The templates file the same way.
+    const QString templates = tmp.root() + "/Templates.QOVA";
+    QStringList lines;
+    for (int i = 0; i < 30000; ++i)
+        lines << QStringLiteral("Template %1 with\na second line").arg(i);
+    ASSERT_TRUE(Rewrite_Templates_File(templates, lines));
+    EXPECT_EQ(TempDataFolder::readFile(templates), Templates_File_Bytes(lines.size(), [&](qsizetype i) { return lines[i]; }));
+    EXPECT_EQ(Parse_Templates(Read_Record_File_Text(templates)), lines);
+}
+
+// With nothing to change, a copy that cannot be made is no failure; with a
+// change it is one, and the old file stays. (The copy's name is too long for
+// the file system here, which stops root as well as anyone.)
+TEST(SentItemRewrite, ACopyThatCannotBeMadeFailsOnlyAChange)
+{
+    TempDataFolder tmp;
+    const QString path = tmp.root() + "/" + QString(240, 'f');
+    const QList<SentItemRow> rows{{"1", "a", "d", "s"}};
+    tmp.writeFile(QString(240, 'f'), Sent_Items_File_Bytes(rows, false));
+    EXPECT_TRUE(Rewrite_Sent_Items_File(path, rows, false));
+    EXPECT_FALSE(Rewrite_Sent_Items_File(path, {{"2", "b", "d", "s"}}, false));
+    EXPECT_EQ(Read_Sent_Items_File(path), rows);
 }
 
 TEST(Templates, LoaderRules)
