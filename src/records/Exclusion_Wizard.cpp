@@ -79,7 +79,7 @@ const QString kImportedNothing =
                    "skipped because of duplicate number already exists in exclusion list.");
 
 constexpr int kNumberCap = 20;
-constexpr int kNameCap = 50;
+constexpr int kNameCap = Exclusion_Name_Cap;
 // The lists and numbers take the window's height; the name screen's spacer
 // only what they leave.
 constexpr int kPaneStretch = 1000;
@@ -840,24 +840,22 @@ void Exclusion_Wizard::Delete_Selected_Lists()
         deleted.append(name);
     }
     Check_Path_And_Create_Files();
-    // Both name files first, the applied one before the index, so that every
-    // state a failure can leave is one the files describe: nothing deleted,
-    // or the lists merely no longer applied. Only then do number files go.
-    if (!Write_Exclusion_Names(Applied_Exclusion_Path, applied)) {
+    switch (Delete_Exclusion_List_Files(applied, avail, deleted)) {
+    case Exclusion_Delete::Applied_Not_Written:
         Message(kFileError);
         return;
-    }
-    m_applied_axclusion_list_Data->setNames(applied);
-    update_app_ex = false;
-    if (!Write_Exclusion_Names(Exclusion_Index_Path, avail)) {
+    case Exclusion_Delete::Index_Not_Written:
+        m_applied_axclusion_list_Data->setNames(applied);
+        update_app_ex = false;
         Message(kFileError);
         Reload_Active_Main_Window();
         return;
+    case Exclusion_Delete::Done:
+        break;
     }
+    m_applied_axclusion_list_Data->setNames(applied);
+    update_app_ex = false;
     m_exclusion_list_Data->setNames(avail);
-    for (const QString &name : deleted)
-        if (!Remove_Exclusion_List_File(Exclusion_List_File_Path(name)))
-            Show_NSLog_Message(QStringLiteral("An exclusion list file could not be removed"));
     Reload_Active_Main_Window();
 }
 
@@ -1047,15 +1045,7 @@ bool Exclusion_Wizard::Save_New_List()
         Message(kFileError);
         return false;
     }
-    // The numbers first, then the name: a list is never named without its file.
-    const bool existed = QFileInfo::exists(path);
-    if (!Write_Exclusion_Numbers(path, *m_ex_num_list_Data)) {
-        Message(kFileError);
-        return false;
-    }
-    if (!Append_Exclusion_Name(Exclusion_Index_Path, name)) {
-        if (!existed)
-            Remove_Exclusion_List_File(path);
+    if (!Save_New_Exclusion_List(name, *m_ex_num_list_Data)) {
         Message(kFileError);
         return false;
     }
@@ -1181,26 +1171,21 @@ bool Exclusion_Wizard::Update_Exclusion_List_Name_Fun(const QString &oldName, co
         return false;
     const QString from = Exclusion_List_File_Path(oldName);
     const QString to = Exclusion_List_File_Path(newName);
-    // Never over an existing file; a list without its file is not renamed.
-    if (from.isEmpty() || to.isEmpty() || !Move_Exclusion_List_File(from, to)) {
-        Message(kFileError);
-        return false;
-    }
     const QStringList oldAvail = m_exclusion_list_Data->names();
     QStringList avail = oldAvail;
     renameFirst(avail, oldName, newName);
     // The applied file keeps what it holds, only the name changes: changes
     // of the applied table that were not saved stay unsaved.
-    QStringList storedApplied = Read_Exclusion_Names(Applied_Exclusion_Path);
-    const bool appliedNamed = renameFirst(storedApplied, oldName, newName);
-    bool ok = !QFileInfo::exists(Exclusion_Index_Path) || Write_Exclusion_Names(Exclusion_Index_Path, avail);
-    if (ok && appliedNamed && !Write_Exclusion_Names(Applied_Exclusion_Path, storedApplied)) {
-        ok = false;
-        Write_Exclusion_Names(Exclusion_Index_Path, oldAvail);
-    }
-    if (!ok) {
-        // Undone: the file goes back under its old name.
-        Move_Exclusion_List_File(to, from);
+    const QStringList oldApplied = Read_Exclusion_Names(Applied_Exclusion_Path);
+    QStringList storedApplied = oldApplied;
+    QList<Exclusion_Name_File_Change> nameFiles;
+    if (QFileInfo::exists(Exclusion_Index_Path))
+        nameFiles.append({Exclusion_Index_Path, oldAvail, avail});
+    if (renameFirst(storedApplied, oldName, newName))
+        nameFiles.append({Applied_Exclusion_Path, oldApplied, storedApplied});
+    // Never over an existing list; a list without its file is not renamed;
+    // a name file that cannot be written undoes it all.
+    if (from.isEmpty() || to.isEmpty() || !Rename_Exclusion_List_Files(from, to, nameFiles)) {
         Message(kFileError);
         return false;
     }

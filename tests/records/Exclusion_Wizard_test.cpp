@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -683,6 +684,37 @@ TEST_F(ExclusionWizardTest, UnreadableListFileIsNotOpened)
         EXPECT_TRUE(ui.informations().isEmpty());
         click(w, "m_cancel_btn");
     });
+}
+
+TEST_F(ExclusionWizardTest, AListFileThatIsALinkIsNeitherOpenedNorWritten)
+{
+    // "Link" in both name files, its number file a link to a file outside.
+    const QString target = tmp.writeFile("outside.txt", "999\n");
+    ::chmod(QFile::encodeName(target).constData(), 0644);
+    put("Exclusion/ExListIndex.QOVA", "Link\n");
+    put("AppExclusion.QOVA", "Link\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(list("Link")).constData()), 0);
+    gsm()._Exclusion_Chk->click();
+    EXPECT_TRUE(rows(gsm().nsExclusionListDataObject()).isEmpty()) << "its target's numbers are not excluded";
+    run([&](Exclusion_Wizard &w) {
+        select(w.m_exclusion_list, {0});
+        click(w, "m_update_btn");
+        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
+        EXPECT_TRUE(onListsScreen(w));
+        ui.clear();
+        select(w.m_applied_axclusion_list, {0});
+        w.doubleClickInTable(w.m_applied_axclusion_list);
+        waitLoad(w);
+        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
+        EXPECT_TRUE(onListsScreen(w));
+        EXPECT_TRUE(numbers(w).isEmpty());
+        click(w, "m_cancel_btn");
+    });
+    EXPECT_EQ(TempDataFolder::readFile(target), "999\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "its mode too";
+    EXPECT_TRUE(QFileInfo(list("Link")).isSymLink());
 }
 
 TEST_F(ExclusionWizardTest, NumbersScreenImportsFiles)
