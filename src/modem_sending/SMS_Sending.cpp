@@ -24,6 +24,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -198,7 +202,49 @@ void SMS_Sending::Size_Run_Columns(const Send_Run_Options &o)
             ports << p;
             statuses << QStringLiteral("Sending (%1)").arg(p) << QStringLiteral("Done (%1)").arg(p);
         }
-    platform::sizeColumnsToTexts(List_View, {{platform::longestNumberText()}, messages, ports, statuses});
+    // The results a row can end with; modem error replies ("+CMS ERROR: 38")
+    // are shorter than the longest of them.
+    const QStringList results{QString::fromLatin1(MFCSMS::kSentSuccessfully),
+                              QString::fromLatin1(MFCSMS::kDeviceConnectionError),
+                              QString::fromLatin1(MFCSMS::kStopped),
+                              QString::fromLatin1(MFCSMS::kInvalidNumber),
+                              QString::fromLatin1(MFCSMS::kInvalidSMSC),
+                              QString::fromLatin1(MFCSMS::kTextModeCannotSend),
+                              QStringLiteral("Error : +CMS ERROR: 500."),
+                              QStringLiteral("Excluded."),
+                              QStringLiteral("Skipped.")};
+    platform::sizeColumnsToTexts(List_View, {{platform::longestNumberText()}, messages, ports, statuses, results});
+
+    // Wide enough to show every column whole where the screen allows it; a
+    // narrower screen keeps the window on it and the table scrolls sideways.
+    QHeaderView *h = List_View->horizontalHeader();
+    int needed = 2 * List_View->frameWidth() + List_View->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c + 1 < h->count(); ++c)
+        needed += h->sectionSize(c);
+    needed += platform::columnWidthFor(List_View, h->count() - 1, results);
+    if (QHeaderView *rows = List_View->verticalHeader(); !rows->isHidden()) {
+        // The row numbers' header, as wide as it will be for the last row
+        // (measured the way the header measures its sections: bold).
+        QStyleOptionHeader opt;
+        opt.initFrom(rows);
+        opt.orientation = Qt::Vertical;
+        QFont bold = rows->font();
+        bold.setBold(true);
+        opt.fontMetrics = QFontMetrics(bold);
+        opt.text = QString::number(std::max<qsizetype>(1, o.recipients.size()));
+        needed += rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), rows).width();
+    }
+    const QMargins m = layout()->contentsMargins();
+    needed += m.left() + m.right();
+    int widest = needed;
+    if (QScreen *s = screen()) {
+        // The frame is that of the modem window, when it is on screen.
+        int frame = 0;
+        if (QWidget *w = parentWidget() ? parentWidget()->window() : nullptr; w && w->isVisible())
+            frame = w->frameGeometry().width() - w->geometry().width();
+        widest = s->availableGeometry().width() - frame;
+    }
+    resize(std::max(std::min(needed, widest), std::min(width(), widest)), height());
 }
 
 void SMS_Sending::Wait_For_Threads()

@@ -41,7 +41,82 @@ void requireWidth(QTableView *view, const QList<int> &numberColumns)
     view->setMinimumWidth(total);
 }
 
+// Keeps the last section filling the viewport, not below its minimum.
+// Qt's own stretching of the last section shrinks it to the header's minimum
+// section size when the view is narrow, which cuts its texts.
+class LastColumnStretch final : public QObject {
+public:
+    explicit LastColumnStretch(QTableView *view) : QObject(view), m_view(view), m_viewport(view->viewport())
+    {
+        setObjectName(QStringLiteral("LastColumnStretch"));
+        m_viewport->installEventFilter(this);
+        QHeaderView *h = m_view->horizontalHeader();
+        QObject::connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+            if (logical != lastSection())
+                apply();
+        });
+        QObject::connect(h, &QHeaderView::sectionCountChanged, this, [this] { apply(); });
+    }
+    void setMinimum(int width)
+    {
+        m_minimum = width;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only the viewport's own resizes: its other events also come while
+        // the view is being destroyed.
+        if (event->type() == QEvent::Resize && watched == m_viewport)
+            apply();
+        return false;
+    }
+
+private:
+    int lastSection() const
+    {
+        const QHeaderView *h = m_view->horizontalHeader();
+        for (int v = h->count() - 1; v >= 0; --v) {
+            const int logical = h->logicalIndex(v);
+            if (!h->isSectionHidden(logical))
+                return logical;
+        }
+        return -1;
+    }
+    void apply()
+    {
+        QHeaderView *h = m_view->horizontalHeader();
+        const int last = lastSection();
+        if (last < 0)
+            return;
+        int others = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (c != last && !h->isSectionHidden(c))
+                others += h->sectionSize(c);
+        const int width = std::max(m_minimum, m_view->viewport()->width() - others);
+        if (h->sectionSize(last) != width)
+            h->resizeSection(last, width);
+    }
+
+    QTableView *m_view;
+    QObject *m_viewport;
+    int m_minimum = 0;
+};
+
 } // namespace
+
+void stretchLastColumn(QTableView *view, int minimumWidth)
+{
+    QHeaderView *h = view->horizontalHeader();
+    h->setStretchLastSection(false);
+    if (h->count() > 0)
+        h->setSectionResizeMode(h->count() - 1, QHeaderView::Interactive);
+    auto *stretch = view->findChild<LastColumnStretch *>(QStringLiteral("LastColumnStretch"), Qt::FindDirectChildrenOnly);
+    if (!stretch)
+        stretch = new LastColumnStretch(view);
+    stretch->setMinimum(minimumWidth);
+}
 
 QString longestNumberText() { return QStringLiteral("+") + QString(20, QLatin1Char('0')); }
 
@@ -57,11 +132,12 @@ int columnWidthFor(const QTableView *view, int column, const QStringList &texts)
 void sizeColumnsToTexts(QTableView *view, const QList<QStringList> &textsPerColumn)
 {
     QHeaderView *h = view->horizontalHeader();
-    h->setStretchLastSection(true);
     for (int c = 0; c + 1 < h->count(); ++c) {
         h->setSectionResizeMode(c, QHeaderView::Interactive);
         h->resizeSection(c, columnWidthFor(view, c, textsPerColumn.value(c)));
     }
+    const int last = h->count() - 1;
+    stretchLastColumn(view, last >= 0 ? columnWidthFor(view, last, textsPerColumn.value(last)) : 0);
 }
 
 void keepColumnsWhole(QTableView *view, const QList<int> &numberColumns)

@@ -17,8 +17,13 @@ QString longestNumberText();
 int columnWidthFor(const QTableView *view, int column, const QStringList &texts);
 
 // Gives every column but the last the width for its texts (the user may
-// still drag it); the last one stretches over the rest.
+// still drag it); the last one stretches over the rest, never narrower than
+// its own texts (a view too narrow for them scrolls sideways).
 void sizeColumnsToTexts(QTableView *view, const QList<QStringList> &textsPerColumn);
+
+// The last column takes the view's width that the others leave, but at least
+// minimumWidth. Calling it again only changes the minimum.
+void stretchLastColumn(QTableView *view, int minimumWidth);
 
 // For small tables whose rows come and go (the modem tables): every column is
 // sized to its contents, `numberColumns` at least to longestNumberText(), the

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -433,6 +434,7 @@ TEST_F(SendRoadTest, RunColumnsShowTheirTextsWhole)
 {
     Accept_Ports({"/dev/ttyUSB10", "/dev/ttyUSB11"});
     Add_Rows({"+44770090012345678901", "+447700900124"});
+    slotEngines[0]->reply = [](const QString &, int) { return std::make_pair(true, QString("+CMS ERROR: 38")); };
     bool checked = false;
     testsupport::ScriptedModal window("SMS_Sending", [&](QDialog &d) {
         auto &w = static_cast<SMS_Sending &>(d);
@@ -447,13 +449,21 @@ TEST_F(SendRoadTest, RunColumnsShowTheirTextsWhole)
             EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(text)) << title << " " << text.toStdString();
             EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << title << " (its title)";
         };
-        for (const QSize size : {w.size(), QSize(1500, 700), QSize(700, 500)}) {
+        // It opens on the screen, and fits one of 1024x768.
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_LE(w.width(), screen.width());
+        EXPECT_LE(w.minimumSizeHint().width(), 1024);
+        EXPECT_LE(w.minimumSizeHint().height(), 768);
+        for (const QSize size : {w.size(), QSize(1500, 700), QSize(1380, 700), QSize(1000, 700), QSize(700, 500)}) {
             w.resize(size);
             QCoreApplication::processEvents();
             fits("Number", "+00000000000000000000");
             fits("Use Port", "/dev/ttyUSB11");
             fits("Current Status", "Sending (/dev/ttyUSB11)");
             fits("Current Status", "Wait to dispatch...");
+            for (const char *status : {"Message sent successfully.", "+CMS ERROR: 38", "Device Connection Error!",
+                                       "Not sent: this modem cannot send these characters in text mode."})
+                fits("Status", status);
         }
         w.resize(1500, 700);
         QCoreApplication::processEvents();
