@@ -2,6 +2,7 @@
 
 #include "modem_sending/Send_Engine.h"
 #include "platform/Clock.h"
+#include "records/Export_Format.h"
 #include "records/Record_Files.h"
 #include "shell/Globals.h"
 #include "shell/Text_Functions.h"
@@ -30,6 +31,13 @@ const QString kCouldNotInitialize = QStringLiteral("Selected device is not worki
 const QString kOpenFailed = QStringLiteral(
     "\nSelected device is not working properly. Please use Mobiles Connection Wizard for finding device or "
     "establishing connection.");
+const QString kNoneSent = QStringLiteral("No message was sent.");
+
+// Why a port dropped out of the run, as the closing message lists it.
+const QString kReasonOpen = QStringLiteral("could not be opened");
+const QString kReasonSilent = QStringLiteral("did not answer");
+const QString kReasonInit = QStringLiteral("could not be initialized");
+const QString kReasonBroke = QStringLiteral("stopped answering while sending");
 
 std::chrono::milliseconds Scaled(std::chrono::milliseconds d) { return platform::Clock::scaled(d); }
 
@@ -136,6 +144,26 @@ void Send_Run::Show_curr_msg_count(int total, int n)
     m_count_n = n == 0 ? 1 : std::min(n, total);
 }
 
+void Send_Run::Port_Failed(const QString &path, const QString &reason)
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    // The first failure is the one the user is told of.
+    if (!m_failed_ports.contains(path))
+        m_failed_ports.insert(path, reason);
+}
+
+QString Send_Run::Failed_Ports_Text_Locked() const
+{
+    if (m_failed_ports.isEmpty())
+        return QString();
+    // In the order of the sending-port list (every port tried is in it).
+    QStringList lines;
+    for (const QString &p : m_opt.sending_ports)
+        if (m_failed_ports.contains(p))
+            lines << p + QLatin1Char(' ') + m_failed_ports.value(p) + QLatin1Char('.');
+    return QStringLiteral("\n\nPorts that failed:\n") + lines.join(QLatin1Char('\n'));
+}
+
 // --- Loading ---------------------------------------------------------------
 
 void Send_Run::Load_Thread()
@@ -235,7 +263,8 @@ bool Send_Run::Open_Port(int slot, const QString &path, Handover &h)
     Send_Engine *e = m_engines.at(static_cast<size_t>(slot));
     const int fd = e ? e->OpenSerialPort(path) : -1;
     if (fd == -1) {
-        Message(kOpenFailed);
+        Port_Failed(path, kReasonOpen);
+        Message(path + kOpenFailed);
         return false;
     }
     e->CloseSerialPort(fd);
@@ -246,6 +275,7 @@ bool Send_Run::Open_Port(int slot, const QString &path, Handover &h)
     }
     if (!e->Check_Connection(handFd)) {
         e->Close_And_Detach();
+        Port_Failed(path, kReasonSilent);
         return false;
     }
     e->Set_Port_Name(path);
@@ -300,6 +330,7 @@ void Send_Run::GSM_Send_Multi_Phone_Msg_Th()
         if (h.mode == 0) {
             // A port without a known message mode could only fail every row.
             e->Close_And_Detach();
+            Port_Failed(path, kReasonInit);
             Message(path + QLatin1Char('\n') + kCouldNotInitialize);
             return;
         }
@@ -406,6 +437,8 @@ bool Send_Run::Update_List_After_Result(int index, const QString &status, const 
     row.Current_Status = QStringLiteral("Done (%1)").arg(port);
     --m_sending;
     ++m_finished;
+    if (Is_Sent_Status(status))
+        ++m_sent_rows;
     if (status != QLatin1String("Stopped."))
         Show_curr_msg_count(m_total, m_finished);
     return true;
@@ -440,6 +473,7 @@ void Send_Run::Send_To_All_SMS_Func(Handover h)
             const QString date = m_opt.date_text();
             const bool prepared = h.mode == 1 ? e->Prepare_Modem_For_PDU_SMS(h.fd) : e->Prepare_Modem_For_Text_SMS(h.fd);
             if (!prepared) {
+                Port_Failed(h.path, kReasonInit);
                 Message(h.path + QLatin1Char('\n') + kCouldNotInitialize);
             } else {
                 e->Set_Read_Timeout(1.0);
@@ -487,8 +521,10 @@ void Send_Run::Send_To_All_SMS_Func(Handover h)
                         status = QStringLiteral("Device Connection Error!");
                     }
                     platform::Clock::sleepFor(1000ms);
-                    if (!ok)
+                    if (!ok) {
                         failure = true;
+                        Port_Failed(h.path, kReasonBroke);
+                    }
                     if (status.isEmpty())
                         status = QStringLiteral("Device Connection Error!");
 
@@ -543,6 +579,7 @@ void Send_Run::Send_To_All_SMS_Func(Handover h)
         }
     } catch (const std::exception &ex) {
         Show_NSLog_Message(QString::fromUtf8(ex.what()) + QStringLiteral(" send to all sms function"));
+        Port_Failed(h.path, kReasonBroke);
         if (claimed >= 0) {
             std::lock_guard<std::mutex> lk(m_lock);
             Update_List_After_Result(claimed, QStringLiteral("Device Connection Error!"), h.path);
@@ -711,9 +748,12 @@ void Send_Run::Wait_to_finish_Th()
         else if (Stop_Requested())
             message = QStringLiteral("SMS Sending process is stopped");
         else if (m_ports_sent == 0 && m_stopped_marked > 0)
-            message = kCouldNotInitialize; // no port could send a single row
+            message = kCouldNotInitialize + QLatin1Char('\n') + kNoneSent; // no port could send a single row
+        else if (m_sent_rows == 0)
+            message = QStringLiteral("SMS Sending process ended. ") + kNoneSent;
         else
             message = QStringLiteral("SMS Sending process is finished.");
+        message += Failed_Ports_Text_Locked();
         m_closing_message = message;
     }
     Notify_State();
@@ -880,10 +920,16 @@ Send_Run_View Send_Run::View() const
     v.inserted = m_inserted;
     v.count_text = Count_Text(m_count_n, m_count_total);
     v.count_visible = m_count_visible;
-    // The bar shows what the count text says, also after a stop (the rows
-    // marked stopped count as finished without moving either).
+    // While the run goes on the bar shows what the count text says. A
+    // finished run has handled every row, the stopped ones too (which the
+    // count text leaves out), so its bar stands full at the row count.
     v.bar1_max = m_count_total > 0 ? m_count_total : m_list_count;
     v.bar1_value = m_count_n;
+    if (m_phase == Send_Phase::Finished) {
+        if (v.row_count > 0)
+            v.bar1_max = v.row_count;
+        v.bar1_value = v.bar1_max;
+    }
     v.bar2_value = m_bar2;
     v.bar2_visible = m_bar2_visible;
     v.pause_text = m_pause_text;

@@ -168,6 +168,10 @@ private:
     void End_Pause_Locked();
     void Show_curr_msg_count(int total, int n);
     bool Stop_Requested() const;
+    // A port that failed in this run, with what went wrong in plain words.
+    void Port_Failed(const QString &path, const QString &reason);
+    // The closing message's list of failed ports ("" when none failed).
+    QString Failed_Ports_Text_Locked() const;
 
     // Row changes, under m_lock; true when applied.
     int Update_Col_For_Sending(const QString &path);
@@ -219,6 +223,8 @@ private:
     bool m_dispatch_over = false;
     int m_live_workers = 0;
     int m_ports_sent = 0; // workers whose send dialogue ran at least once
+    int m_sent_rows = 0;  // rows whose result says the message went out
+    QHash<QString, QString> m_failed_ports; // path -> reason
     bool m_run_ended = false;
     bool m_finish_started = false;
     bool m_end_started = false;

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +97,9 @@ protected:
                        w.Current_Run()->Threads_Done();
             })) << "the run ended";
             rows = w.List_data_Object();
+            QCoreApplication::processEvents();
+            runBarValue = w.m_SMS_Prg_1->value();
+            runBarMaximum = w.m_SMS_Prg_1->maximum();
             testsupport::pressButton(w, "_close_btn");
         });
         gsm().Send_SMS_Btn();
@@ -130,6 +134,7 @@ protected:
     std::unique_ptr<Ombrix_Application> app;
     std::vector<std::unique_ptr<SimModem>> sims;
     int runs = 0;
+    int runBarValue = -1, runBarMaximum = -1;
 };
 
 } // namespace
@@ -180,7 +185,8 @@ TEST_F(SendModemsTest, ThreeModemsOneHangsUpMidRun)
     EXPECT_EQ(sentBy.value(sims[0]->path()), sims[0]->sendCount());
     EXPECT_EQ(sentBy.value(sims[2]->path()), sims[2]->sendCount());
     EXPECT_EQ(sentBy.value(sims[0]->path()) + sentBy.value(sims[2]->path()), 7) << "the others send the rest";
-    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.\n\nPorts that failed:\n" + sims[1]->path() +
+                                            " stopped answering while sending.");
     Expect_Ports_Closed();
 }
 
@@ -208,7 +214,53 @@ TEST_F(SendModemsTest, PortWithUnknownModeGetsNoWorker)
                                            "\nSelected device is not working properly.Could not initialize device.\n"));
     EXPECT_EQ(sims[0]->sendCount(), 0);
     EXPECT_EQ(Text_Numbers(*sims[1]).size(), 3);
-    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.");
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process is finished.\n\nPorts that failed:\n" + sims[0]->path() +
+                                            " could not be initialized.");
+}
+
+// Every modem hangs up at its second message: each is named once in the
+// closing box, and no box speaks of a port without naming it.
+TEST_F(SendModemsTest, AllModemsGoneDuringARunAreEachNamed)
+{
+    Make_Modems(4, {"PDU Mode", "PDU Mode", "PDU Mode", "PDU Mode"});
+    for (auto &sim : sims)
+        sim->hangUpAtBody(2);
+    Add_Rows(10);
+    const auto rows = Send();
+    ASSERT_EQ(rows.size(), 10u);
+    QStringList statuses;
+    for (const auto &r : rows)
+        statuses << r.Status;
+    EXPECT_EQ(statuses.count("Message sent successfully."), 4);
+    EXPECT_EQ(statuses.count("Device Connection Error!"), 4);
+    EXPECT_EQ(statuses.count("Stopped."), 2);
+    QString expected = "\nSMS Sending process is finished.\n\nPorts that failed:";
+    for (const auto &sim : sims)
+        expected += "\n" + sim->path() + " stopped answering while sending.";
+    EXPECT_EQ(ui.informations().last(), expected);
+    for (const QString &box : ui.informations())
+        EXPECT_FALSE(box.startsWith("\nSelected device")) << box.toStdString();
+    EXPECT_EQ(runBarValue, 10);
+    EXPECT_EQ(runBarMaximum, 10);
+    Expect_Ports_Closed();
+}
+
+// A text-mode modem that offers no character set for the euro sign refuses
+// every row: the run says that no message was sent.
+TEST_F(SendModemsTest, RunOfRowsTheModemCannotCarrySaysNoMessageWasSent)
+{
+    Make_Modems(1, {"Text Mode"});
+    sims[0]->setCscsSupport("\"IRA\",\"GSM\"");
+    for (int i = 0; i < 2; ++i)
+        gsm().Create_Num_Msg_List(QString::number(4915100000 + i), QString::fromUtf8("Price: 5 \u20ac"));
+    gsm().Reload_Table();
+    const auto rows = Send();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto &r : rows)
+        EXPECT_EQ(r.Status, "Not sent: this modem cannot send these characters in text mode.");
+    EXPECT_EQ(sims[0]->sendCount(), 0);
+    EXPECT_EQ(ui.informations().last(), "\nSMS Sending process ended. No message was sent.");
+    EXPECT_EQ(ui.informations().count("\nSMS Sending process is finished."), 0);
 }
 
 namespace {

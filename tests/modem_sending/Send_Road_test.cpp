@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -123,6 +124,8 @@ protected:
             QCoreApplication::processEvents();
             finishLabel = w._send_status_label->text();
             exportShown = w._export_btn->isVisibleTo(&w);
+            barValue = w.m_SMS_Prg_1->value();
+            barMaximum = w.m_SMS_Prg_1->maximum();
             testsupport::pressButton(w, "_close_btn");
         });
     }
@@ -135,6 +138,7 @@ protected:
     std::vector<std::unique_ptr<Stand_In_Engine>> slotEngines;
     QString finishLabel;
     bool exportShown = false;
+    int barValue = -1, barMaximum = -1;
 };
 
 } // namespace
@@ -234,6 +238,34 @@ TEST_F(SendRoadTest, AllDeviceWhereNoPortAnswers)
     EXPECT_EQ(ui.informations(),
               QStringList{"\nE173 Device connected on ttyUSB0 \nE174 Device connected on ttyUSB1 \n\n All Device not "
                           "connected properly or Device is not functioning.\n\n" + kWizard});
+}
+
+// Ports that answered the probe but fail in the run: each box names its port,
+// the closing box names them all, and the bar of the ended run is full.
+TEST_F(SendRoadTest, PortsFailingInTheRunAreNamedAndTheBarEndsFull)
+{
+    Accept_Ports({"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"});
+    Add_Rows({"100", "200", "300", "400", "500", "600", "700", "800"});
+    slotEngines[0]->reply = [](const QString &, int i) {
+        return std::make_pair(i == 0, QString(i == 0 ? "Message sent successfully." : "Device Connection Error!"));
+    };
+    slotEngines[1]->open_fails = true;
+    slotEngines[2]->answers = false;
+    slotEngines[3]->prepare_ok = false;
+    auto window = Run_To_End();
+    gsm().Send_SMS_Btn();
+    ASSERT_EQ(window->runs(), 1);
+    const QStringList infos = ui.informations();
+    for (const QString &box : infos)
+        EXPECT_FALSE(box.startsWith("\nSelected device")) << "a box without its port: " << box.toStdString();
+    EXPECT_TRUE(infos.contains("\n/dev/ttyUSB1\nSelected device is not working properly. Please use Mobiles "
+                               "Connection Wizard for finding device or establishing connection."));
+    EXPECT_TRUE(infos.contains("\n/dev/ttyUSB3\nSelected device is not working properly.Could not initialize device.\n"));
+    EXPECT_EQ(infos.last(), "\nSMS Sending process is finished.\n\nPorts that failed:\n"
+                            "/dev/ttyUSB0 stopped answering while sending.\n/dev/ttyUSB1 could not be opened.\n"
+                            "/dev/ttyUSB2 did not answer.\n/dev/ttyUSB3 could not be initialized.");
+    EXPECT_EQ(barMaximum, 8);
+    EXPECT_EQ(barValue, 8) << "six rows were stopped, and the bar still stands at the row count";
 }
 
 TEST_F(SendRoadTest, RunStatusesExportAfterTheRun)

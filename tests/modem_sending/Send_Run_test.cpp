@@ -246,8 +246,9 @@ TEST_F(SendRunTest, NeverMorePortsThanRowsAndAFailedOpenIsSkipped)
     Numbers({"1", "2", "3", "4"});
     Run();
     EXPECT_EQ(obs.Messages().at(1),
-              "\nSelected device is not working properly. Please use Mobiles Connection Wizard for finding device or "
-              "establishing connection.");
+              "/dev/ttyUSB0\nSelected device is not working properly. Please use Mobiles Connection Wizard for finding "
+              "device or establishing connection.");
+    EXPECT_EQ(obs.Messages().at(2), "SMS Sending process is finished.\n\nPorts that failed:\n/dev/ttyUSB0 could not be opened.");
     EXPECT_TRUE(engines[0]->sent().isEmpty());
     EXPECT_EQ(engines[1]->sent().size() + engines[2]->sent().size(), 4);
     EXPECT_EQ(engines[1]->port_name, "/dev/ttyUSB1");
@@ -282,24 +283,24 @@ TEST_F(SendRunTest, BrokenDialogueEndsThatWorkerOnly)
     Run();
     EXPECT_EQ(Column("Status"), (QStringList{"+CMS ERROR: 38", "Device Connection Error!", "Stopped.", "Stopped."}));
     EXPECT_EQ(Column("Current Status").mid(2), (QStringList{"Stopped", "Stopped"}));
-    EXPECT_EQ(obs.Messages().last(), "SMS Sending process is finished.");
+    EXPECT_EQ(obs.Messages().last(), "SMS Sending process ended. No message was sent.\n\nPorts that failed:\n"
+                                     "/dev/ttyUSB0 stopped answering while sending.");
 }
 
 TEST_F(SendRunTest, PortsThatCannotSendAreNamedAndTheRunSaysSo)
 {
+    const QString box = "/dev/ttyUSB0\nSelected device is not working properly.Could not initialize device.\n";
+    const QString end = "Selected device is not working properly.Could not initialize device.\n\nNo message was sent."
+                        "\n\nPorts that failed:\n/dev/ttyUSB0 ";
     struct {
         const char *name;
         const char *mode;
         bool answers, prepares;
         QStringList messages;
     } cases[] = {
-        {"unknown mode", "Unknown", true, true,
-         {"/dev/ttyUSB0\nSelected device is not working properly.Could not initialize device.\n",
-          "Selected device is not working properly.Could not initialize device.\n"}},
-        {"preparation fails", "Text Mode", true, false,
-         {"/dev/ttyUSB0\nSelected device is not working properly.Could not initialize device.\n",
-          "Selected device is not working properly.Could not initialize device.\n"}},
-        {"no answer", "PDU Mode", false, true, {"Selected device is not working properly.Could not initialize device.\n"}},
+        {"unknown mode", "Unknown", true, true, {box, end + "could not be initialized."}},
+        {"preparation fails", "Text Mode", true, false, {box, end + "could not be initialized."}},
+        {"no answer", "PDU Mode", false, true, {end + "did not answer."}},
     };
     for (const auto &c : cases) {
         Stop_SMS_Sending_Now = 0;
@@ -324,7 +325,7 @@ TEST_F(SendRunTest, PortsThatCannotSendAreNamedAndTheRunSaysSo)
     }
 }
 
-TEST_F(SendRunTest, NothingToSendFinishes)
+TEST_F(SendRunTest, NothingToSendSaysNoMessageWasSent)
 {
     opt.skip_duplicates = true;
     opt.exclusion = true;
@@ -333,7 +334,75 @@ TEST_F(SendRunTest, NothingToSendFinishes)
     Numbers({"1", "1"});
     Run();
     EXPECT_TRUE(engines[0]->opened().isEmpty());
-    EXPECT_EQ(obs.Messages(), QStringList{"SMS Sending process is finished."});
+    EXPECT_EQ(obs.Messages(), QStringList{"SMS Sending process ended. No message was sent."});
+}
+
+// A run whose ports worked but whose rows all came back unsent does not say
+// that sending finished; one sent row is enough for that.
+TEST_F(SendRunTest, RunWhoseRowsAllFailedSaysNoMessageWasSent)
+{
+    const QString refused = "Not sent: this modem cannot send these characters in text mode.";
+    struct {
+        const char *name;
+        QStringList results; // per send, in order
+        const char *message;
+    } cases[] = {
+        {"every row refused in text mode", {refused, refused, refused}, "SMS Sending process ended. No message was sent."},
+        {"modem errors and a refusal", {"+CMS ERROR: 38", refused, "Invalid number."},
+         "SMS Sending process ended. No message was sent."},
+        {"one row sent", {refused, "Message sent successfully.", refused}, "SMS Sending process is finished."},
+    };
+    for (const auto &c : cases) {
+        Stop_SMS_Sending_Now = 0;
+        Recording_Observer fresh;
+        engines[0] = std::make_unique<Stand_In_Engine>();
+        const QStringList results = c.results;
+        engines[0]->reply = [results](const QString &, int i) { return std::make_pair(true, results.value(i)); };
+        opt = {};
+        Ports({"/dev/ttyUSB0"}, "Text Mode");
+        Numbers({"1", "2", "3"}, QString::fromUtf8("5 \u20ac"));
+        std::vector<Send_Engine *> ptrs;
+        for (auto &e : engines)
+            ptrs.push_back(e.get());
+        run = std::make_unique<Send_Run>(opt, ptrs, &fresh);
+        run->Start();
+        run->Wait_Finished();
+        EXPECT_EQ(Column("Status"), c.results) << c.name;
+        EXPECT_EQ(fresh.Messages(), QStringList{c.message}) << c.name;
+    }
+}
+
+// Every port that drops out of a run is named: in its own box where it has
+// one, and all of them in the closing message, in the sending list's order.
+TEST_F(SendRunTest, FailedPortsAreNamedInTheirBoxesAndInTheClosingMessage)
+{
+    Ports({"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"});
+    Numbers(8);
+    engines[0]->reply = [](const QString &, int i) {
+        return i == 0 ? std::make_pair(true, QString("Message sent successfully."))
+                      : std::make_pair(false, QString("Device Connection Error!"));
+    };
+    engines[1]->open_fails = true;
+    engines[2]->answers = false;
+    engines[3]->prepare_ok = false;
+    Run();
+    const QStringList messages = obs.Messages();
+    ASSERT_EQ(messages.size(), 3) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages.at(0), "/dev/ttyUSB1\nSelected device is not working properly. Please use Mobiles Connection "
+                              "Wizard for finding device or establishing connection.");
+    EXPECT_EQ(messages.at(1), "/dev/ttyUSB3\nSelected device is not working properly.Could not initialize device.\n");
+    EXPECT_EQ(messages.at(2), "SMS Sending process is finished.\n\nPorts that failed:\n"
+                              "/dev/ttyUSB0 stopped answering while sending.\n"
+                              "/dev/ttyUSB1 could not be opened.\n"
+                              "/dev/ttyUSB2 did not answer.\n"
+                              "/dev/ttyUSB3 could not be initialized.");
+    EXPECT_EQ(Column("Status").mid(0, 2), (QStringList{"Message sent successfully.", "Device Connection Error!"}));
+    EXPECT_EQ(Column("Status").count("Stopped."), 6);
+    // The bar of the ended run stands at the row count, the stopped rows included.
+    const Send_Run_View v = run->View();
+    EXPECT_EQ(v.count_text, Count_Text(2, 8));
+    EXPECT_EQ(v.bar1_max, 8);
+    EXPECT_EQ(v.bar1_value, 8);
 }
 
 TEST_F(SendRunTest, StopAnsweredNoThenYes)
@@ -364,11 +433,12 @@ TEST_F(SendRunTest, StopAnsweredNoThenYes)
     EXPECT_EQ(sent, engines[0]->sent().size()) << "no row is sent after the stop is seen";
     EXPECT_EQ(statuses.count("Stopped.") + sent, 50);
     EXPECT_GT(statuses.count("Stopped."), 0);
-    // The count text and the bar agree: the rows sent, not the rows marked.
+    // The count text keeps the rows sent; the bar of the ended run stands at
+    // the row count, since the stopped rows are finished too.
     const Send_Run_View v = run->View();
     EXPECT_EQ(v.count_text, Count_Text(sent, 50));
     EXPECT_EQ(v.bar1_max, 50);
-    EXPECT_EQ(v.bar1_value, sent);
+    EXPECT_EQ(v.bar1_value, 50);
     EXPECT_TRUE(run->CancelPressed()) << "Close in the finished phase closes without a question";
     EXPECT_EQ(obs.Questions().size(), 2);
 }
