@@ -76,8 +76,11 @@ void ModalDialog::cancelPath() { done(m_cancelCode); }
 
 void ModalDialog::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         fitTexts(this);
+        if (m_openingFocus)
+            m_openingFocus->setFocus(Qt::OtherFocusReason);
+    }
     QDialog::setVisible(visible);
 }
 

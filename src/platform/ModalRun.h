@@ -4,6 +4,7 @@
 // button take the dialog's own Cancel (or Close) path instead of ending the
 // run with an accidental 0, and tests can script a dialog class.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -23,11 +24,16 @@ public:
     int cancelCode() const { return m_cancelCode; }
     virtual void cancelPath();
 
+    // The control that has the keyboard each time the dialog opens, whichever
+    // one had it when the dialog last closed (by default Qt keeps that one).
+    void setOpeningFocus(QWidget *control) { m_openingFocus = control; }
+
     void reject() override; // Esc, close button, QDialog::reject()
-    void setVisible(bool visible) override; // fitTexts before showing
+    void setVisible(bool visible) override; // fitTexts and the opening focus before showing
 
 private:
     int m_cancelCode = 0;
+    QPointer<QWidget> m_openingFocus;
 };
 
 // Widens a window so that its title fits its title bar, and every field so

@@ -1471,6 +1471,7 @@ Update_Ex_Num::Update_Ex_Num(QWidget *parent) : platform::ModalDialog(parent)
     lay->addWidget(new QLabel(tr("Number:"), this));
     m_ex_num_str = field(QStringLiteral("m_ex_num_str"), this);
     lay->addWidget(m_ex_num_str);
+    setOpeningFocus(m_ex_num_str);
     m_s_number = field(QStringLiteral("m_s_number"), this);
     m_s_number->hide();
     m_ex_num_index = field(QStringLiteral("m_ex_num_index"), this);

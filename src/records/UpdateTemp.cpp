@@ -20,6 +20,9 @@ UpdateTemp::UpdateTemp(QWidget *parent) : platform::ModalDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_templ_msg_str = new QPlainTextEdit(this);
     m_templ_msg_str->setObjectName(QStringLiteral("m_templ_msg_str"));
+    // A tab would go out as "?": Tab moves on to the buttons.
+    m_templ_msg_str->setTabChangesFocus(true);
+    setOpeningFocus(m_templ_msg_str);
     layout->addWidget(m_templ_msg_str, 1);
     m_st_msg_cnt = new QLabel(QStringLiteral("0 Characters"), this);
     m_st_msg_cnt->setObjectName(QStringLiteral("m_st_msg_cnt"));

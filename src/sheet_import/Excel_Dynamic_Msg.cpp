@@ -221,6 +221,8 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     final_dyn_sms = new QGroupBox(this);
     final_dyn_sms->setObjectName(QStringLiteral("final_dyn_sms"));
     _messageEdit = new QPlainTextEdit(final_dyn_sms);
+    // A tab would go out as "?": Tab moves on.
+    _messageEdit->setTabChangesFocus(true);
     _messageEdit->setObjectName(QStringLiteral("_messageEdit"));
     DynSMSListData = new Column_Tag_List(this);
     DynSMSColList = Make_List_Table(DynSMSListData, final_dyn_sms, true);

@@ -25,6 +25,7 @@ Manually_Add_Num::Manually_Add_Num(QWidget *parent) : platform::ModalDialog(pare
     setCancelCode(0);
     _numberEdit = new QPlainTextEdit(this);
     _numberEdit->setObjectName(QStringLiteral("_numberEdit"));
+    setOpeningFocus(_numberEdit);
     m_st_cnt = new QLabel(QStringLiteral("1"), this);
     m_st_cnt->setObjectName(QStringLiteral("m_st_cnt"));
     connect(_numberEdit, &QPlainTextEdit::textChanged, this, &Manually_Add_Num::textDidChange);

@@ -251,6 +251,9 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     _messageEdit = new QPlainTextEdit(right);
     _messageEdit->setObjectName(QStringLiteral("_messageEdit"));
     _messageEdit->setPlaceholderText(tr("Message"));
+    // A tab would go out as "?", and keyboard users would be stuck: Tab
+    // moves on to the next control.
+    _messageEdit->setTabChangesFocus(true);
     rightLay->addWidget(_messageEdit, 1);
     auto *composerRow = new QHBoxLayout;
     _Msg_char_count = new QLabel(QStringLiteral("0 Characters"), right);

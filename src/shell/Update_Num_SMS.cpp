@@ -31,6 +31,8 @@ Update_Num_SMS::Update_Num_SMS(QWidget *parent) : platform::ModalDialog(parent)
     m_num_str->setObjectName(QStringLiteral("m_num_str"));
     m_msg_str = new QPlainTextEdit(this);
     m_msg_str->setObjectName(QStringLiteral("m_msg_str"));
+    // A tab would go out as "?": Tab moves on.
+    m_msg_str->setTabChangesFocus(true);
     m_s_str = new QLineEdit(this);
     m_s_str->setObjectName(QStringLiteral("m_s_str"));
     m_s_str->hide();

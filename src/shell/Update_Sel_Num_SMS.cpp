@@ -67,6 +67,9 @@ Update_Sel_Num_SMS::Update_Sel_Num_SMS(QWidget *parent) : platform::ModalDialog(
     List_View->horizontalHeader()->setStretchLastSection(true);
     m_msg_str = new QPlainTextEdit(this);
     m_msg_str->setObjectName(QStringLiteral("m_msg_str"));
+    // A tab would go out as "?": Tab moves on.
+    m_msg_str->setTabChangesFocus(true);
+    setOpeningFocus(m_msg_str);
     m_st_msg_cnt = new QLabel(QStringLiteral("0 Characters"), this);
     m_st_msg_cnt->setObjectName(QStringLiteral("m_st_msg_cnt"));
     m_st_num_cnt = new QLabel(QStringLiteral("Total Selected Numbers : 0"), this);

@@ -16,6 +16,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -884,6 +885,43 @@ TEST_F(ExclusionWizardTest, NumberEditorAndRemove)
         click(w, "m_cancel2_btn");
     });
     EXPECT_EQ(TempDataFolder::readFile(list("A")), "111\n222\n333\n");
+}
+
+// Each opening of the number editor, also after one that a click on its
+// Cancel closed, has the keyboard in the number: typing lands there and a
+// blank presses no button.
+TEST_F(ExclusionWizardTest, EveryOpeningOfTheNumberEditorPutsTheKeyboardInTheNumber)
+{
+    put("Exclusion/ExListIndex.QOVA", "A\n");
+    put("Exclusion/A.QOVA", "111\n222\n");
+    run([&](Exclusion_Wizard &w) {
+        select(w.m_exclusion_list, {0});
+        click(w, "m_update_btn");
+        waitLoad(w);
+        for (int opening = 0; opening < 2; ++opening) {
+            QWidget *focus = nullptr;
+            QString typed;
+            bool open = false;
+            ScriptedModal editor("Update_Ex_Num", [&](QDialog &d) {
+                EXPECT_TRUE(testsupport::waitActive(d));
+                focus = QApplication::focusWidget();
+                testsupport::typeText("9 9");
+                typed = w.Update_m_ex_num_str->text();
+                open = d.isVisible();
+                if (open)
+                    testsupport::clickButton(d, "CancelPressed");
+            });
+            select(w.m_ex_num_list, {opening});
+            click(w, "m_update_num_btn");
+            EXPECT_EQ(editor.runs(), 1);
+            EXPECT_EQ(focus, w.Update_m_ex_num_str) << "opening " << opening;
+            EXPECT_TRUE(typed.endsWith("9 9")) << typed.toStdString();
+            EXPECT_TRUE(open) << "opening " << opening;
+        }
+        EXPECT_EQ(numbers(w), (QStringList{"111", "222"}));
+        ui.queueAnswer(false);
+        click(w, "m_cancel2_btn");
+    });
 }
 
 TEST_F(ExclusionWizardTest, ExportWritesTheNameConfirmed)

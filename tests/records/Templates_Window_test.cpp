@@ -11,8 +11,10 @@
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -191,6 +193,61 @@ TEST_F(TemplatesWindow, EditorKeepsItsTextTo1600UnitsWithoutSplittingAPair)
     e.CancelPressed();
     EXPECT_TRUE(e.m_templ_msg_str->toPlainText().isEmpty());
     EXPECT_EQ(e.m_st_msg_cnt->text(), "0 Characters");
+}
+
+// Each opening of the editor, also after one that a click on its OK button
+// closed, has the keyboard in the text: what is typed lands there, and a
+// blank presses no button. Tab leaves the text for the buttons.
+TEST_F(TemplatesWindow, EveryOpeningOfTheEditorPutsTheKeyboardInTheText)
+{
+    open(1, [&](Templates &w) {
+        UpdateTemp &e = *w.Update_temp_Window;
+        struct Opening {
+            std::function<void()> open;
+            QString typed;
+        } openings[] = {
+            {[&] { w.AddNew_Btn(); }, "First"},
+            {[&] { w.AddNew_Btn(); }, "Second changed"},
+            {[&] {
+                 selectRows(w.idTemplateList(), {0});
+                 w.Update_Btn();
+             },
+             "Edited "},
+            {[&] { w.doubleClickInTable(); }, "Again "},
+        };
+        for (const Opening &o : openings) {
+            QWidget *focus = nullptr;
+            QString text;
+            ScriptedModal s("UpdateTemp", [&](QDialog &d) {
+                EXPECT_TRUE(testsupport::waitActive(d));
+                focus = QApplication::focusWidget();
+                testsupport::typeText(o.typed);
+                text = e.m_templ_msg_str->toPlainText();
+                EXPECT_TRUE(d.isVisible()) << "a typed blank pressed a button";
+                testsupport::clickButton(d, "OKPressed");
+            });
+            o.open();
+            EXPECT_EQ(s.runs(), 1);
+            EXPECT_EQ(focus, e.m_templ_msg_str) << o.typed.toStdString();
+            EXPECT_TRUE(text.contains(o.typed)) << text.toStdString();
+        }
+        EXPECT_EQ(rows(w).size(), 2);
+        EXPECT_TRUE(rows(w).value(0).contains("Again Edited ")) << rows(w).value(0).toStdString();
+        EXPECT_EQ(rows(w).value(1), "Second changed");
+
+        // Tab: no tab character, the keyboard moves on.
+        ScriptedModal s("UpdateTemp", [&](QDialog &d) {
+            EXPECT_TRUE(testsupport::waitActive(d));
+            testsupport::typeText("x");
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+            QCoreApplication::sendEvent(e.m_templ_msg_str, &tab);
+            EXPECT_EQ(e.m_templ_msg_str->toPlainText(), "x");
+            EXPECT_NE(QApplication::focusWidget(), e.m_templ_msg_str);
+            pressButton(d, "CancelPressed");
+        });
+        w.AddNew_Btn();
+        EXPECT_EQ(s.runs(), 1);
+    });
 }
 
 TEST_F(TemplatesWindow, UseTemplatePutsItIntoTheComposerOfTheMode)

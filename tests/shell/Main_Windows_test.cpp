@@ -17,11 +17,18 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "shell/Manually_Add_Num.h"
 #include "shell/PleaseWait_Modeless.h"
+#include "shell/Update_Num_SMS.h"
+#include "shell/Update_Sel_Num_SMS.h"
 #include "shell/Shared_Functions.h"
 #include "Main_Windows_Fixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedModal.h"
+
+#include <QTextCursor>
+#include <functional>
 
 namespace {
 
@@ -215,6 +222,101 @@ TEST_F(MainWindowsTest, ComposerCapAndCount)
         w->_Unicode_SMS_Chk->click();
         EXPECT_EQ(w->_Msg_char_count->text(), QStringLiteral("9 Characters"));
         EXPECT_EQ(w->Long_SMS_Calculation(42, QString(), true), QStringLiteral("42 Characters"));
+    }
+}
+
+// Every message field of both modes: Tab puts no tab character into the
+// text (it would go out as "?"), the keyboard moves on to the next control.
+TEST_F(MainWindowsTest, TabLeavesEveryMessageField)
+{
+    struct Field {
+        const char *name;
+        QWidget *window;
+        QPlainTextEdit *text;
+    } fields[] = {
+        {"modem composer", &gsm(), gsm()._messageEdit},
+        {"Android composer", &android(), android()._messageEdit},
+        {"row editor", Update_Num_SMS::defaultInstance(), Update_Num_SMS::defaultInstance()->m_msg_str},
+        {"selected rows' editor", Update_Sel_Num_SMS::defaultInstance(), Update_Sel_Num_SMS::defaultInstance()->m_msg_str},
+        {"spreadsheet message", &app->sheetMessages, app->sheetMessages._messageEdit},
+    };
+    for (const Field &f : fields) {
+        f.window->show();
+        f.window->activateWindow();
+        ASSERT_TRUE(testsupport::serveEventsUntil([&] { return QApplication::activeWindow() == f.window; })) << f.name;
+        // The field may sit on a screen not shown yet: show it for the keys.
+        for (QWidget *p = f.text; p && p != f.window; p = p->parentWidget())
+            p->show();
+        f.text->setPlainText(QStringLiteral("Hi"));
+        f.text->moveCursor(QTextCursor::End);
+        f.text->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f.text) << f.name;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::sendEvent(f.text, &tab);
+        EXPECT_EQ(f.text->toPlainText(), QStringLiteral("Hi")) << f.name;
+        EXPECT_NE(QApplication::focusWidget(), f.text) << f.name;
+        f.text->clear();
+        f.window->hide();
+    }
+}
+
+// The row editor, the selected rows' editor and the manual add dialog: each
+// opening, also after one that a click on a button closed, has the
+// keyboard in the text, so what is typed lands there and a blank presses
+// no button.
+TEST_F(MainWindowsTest, EveryOpeningOfTheListEditorsPutsTheKeyboardInTheirText)
+{
+    gsm_and_none = 1;
+    Gsm_Ombrix_Wnd &w = gsm();
+    w.show();
+    struct Editor {
+        const char *cls;
+        std::function<void()> open;
+        std::function<QPlainTextEdit *(QDialog &)> text;
+        const char *close;
+    } editors[] = {
+        // First, while the list is empty: no load question.
+        {"Manually_Add_Num", [&] { w.Manually_Add_Btn(); },
+         [](QDialog &d) { return static_cast<Manually_Add_Num &>(d)._numberEdit; }, "Cancel"},
+        {"Update_Num_SMS",
+         [&] {
+             w.idTableView()->selectRow(0);
+             w.OnGetSelected();
+         },
+         [](QDialog &d) { return static_cast<Update_Num_SMS &>(d).m_msg_str; }, "Cancel"},
+        {"Update_Sel_Num_SMS",
+         [&] {
+             w.idTableView()->selectRow(0);
+             w.Update_Sel_Msgs_Btn();
+         },
+         [](QDialog &d) { return static_cast<Update_Sel_Num_SMS &>(d).m_msg_str; }, "m_cancel_btn"},
+    };
+    for (const Editor &e : editors) {
+        for (int opening = 0; opening < 2; ++opening) {
+            QWidget *focus = nullptr;
+            QPlainTextEdit *text = nullptr;
+            QString typed;
+            bool open = false;
+            testsupport::ScriptedModal s(QString::fromLatin1(e.cls), [&](QDialog &d) {
+                EXPECT_TRUE(testsupport::waitActive(d));
+                focus = QApplication::focusWidget();
+                text = e.text(d);
+                testsupport::typeText(QStringLiteral("7 7"));
+                typed = text->toPlainText();
+                open = d.isVisible();
+                if (open)
+                    testsupport::clickButton(d, QString::fromLatin1(e.close));
+            });
+            e.open();
+            ASSERT_EQ(s.runs(), 1) << e.cls;
+            EXPECT_EQ(focus, text) << e.cls << " opening " << opening;
+            EXPECT_TRUE(typed.contains(QStringLiteral("7 7"))) << e.cls << " opening " << opening;
+            EXPECT_TRUE(open) << e.cls << " opening " << opening;
+        }
+        if (w.nsListDataObject()->isEmpty()) {
+            w.Create_Num_Msg_List(QStringLiteral("+447700900123"), QStringLiteral("Hello"));
+            w.Reload_Table();
+        }
     }
 }
 

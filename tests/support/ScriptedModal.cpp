@@ -1,6 +1,9 @@
 #include "support/ScriptedModal.h"
 
+#include "support/EventWait.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -33,6 +36,36 @@ bool pressButton(QWidget &root, const QString &nameOrText)
             return true;
         }
     return false;
+}
+
+bool clickButton(QWidget &root, const QString &nameOrText)
+{
+    for (QAbstractButton *b : root.findChildren<QAbstractButton *>())
+        if (b->objectName() == nameOrText || b->text().remove(QLatin1Char('&')) == nameOrText) {
+            b->setFocus(Qt::MouseFocusReason);
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+bool waitActive(QWidget &window)
+{
+    return serveEventsUntil([&] { return QApplication::activeWindow() == &window; }, std::chrono::seconds(5));
+}
+
+void typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &release);
+    }
 }
 
 void pressEscape(QDialog &dialog)

@@ -27,6 +27,14 @@ private:
 // Clicks the button found by object name, else by its text (mnemonic '&'
 // ignored). Returns false when there is none.
 bool pressButton(QWidget &root, const QString &nameOrText);
+// Clicks the button as the mouse would: it takes the keyboard focus first.
+// Returns false when there is none.
+bool clickButton(QWidget &root, const QString &nameOrText);
+// Serves events until the window is the active one (false after 5 s).
+bool waitActive(QWidget &window);
+// Types the text, key by key, into whatever control has the keyboard focus
+// (nothing when none has it).
+void typeText(const QString &text);
 // Sends Esc to the dialog, as the keyboard would.
 void pressEscape(QDialog &dialog);
 // Closes the dialog as its window's close button would.
