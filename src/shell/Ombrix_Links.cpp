@@ -51,7 +51,16 @@ void Open_Help_Document()
 
 void Open_Support_Mail_Program()
 {
-    Open_Link(Support_Mail_Url(QString::fromLatin1(Ombrix_Links::Support_Address), SW_Name));
+    // Without a mail program the link would do nothing visible: the user is
+    // told, with the address to write to.
+    const QString address = QString::fromLatin1(Ombrix_Links::Support_Address);
+    const QString url = Support_Mail_Url(address, SW_Name);
+    const auto tell = [url, address] {
+        Show_NSLog_Message(QStringLiteral("The desktop did not open %1").arg(url));
+        Show_MessageBox(QStringLiteral("No program on this computer could open a new mail to:\n%1").arg(address));
+    };
+    if (!platform::UiServices::current().openWithDesktopWatched(url, tell))
+        tell();
 }
 
 void Copy_To_Clipboard_And_Tell(const QString &text)

@@ -26,5 +26,7 @@ void Open_Help_Document();                   // Help.pdf of the resource folder,
 // Opens a file with the desktop's program for it; when there is none (or it
 // gives up at once) the user is told, with the file's path.
 void Open_File_With_Desktop(const QString &path);
+// A new support mail in the desktop's mail program; when there is none (or
+// it gives up at once) the user is told, with the support address.
 void Open_Support_Mail_Program();
 void Copy_To_Clipboard_And_Tell(const QString &text); // then "Text copied successfully."

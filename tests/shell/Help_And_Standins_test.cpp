@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 // Readable failure messages.
@@ -83,6 +84,43 @@ TEST(HelpAndLinks, AFileTheDesktopCannotOpenIsReportedWithItsPath)
     EXPECT_TRUE(ui.informations().isEmpty());
     Export_File_Path.clear();
     Resource_Path = saved;
+}
+
+// With no mail program, the support link says so and gives the address,
+// whether the desktop refuses at once or its opener gives up a moment later;
+// from the contact box's link as from anywhere.
+TEST(HelpAndLinks, ASupportMailTheDesktopCannotOpenIsReportedWithTheAddress)
+{
+    const QString told = "\nNo program on this computer could open a new mail to:\nsupport@qova-software.example";
+    Help_Support contact;
+    const std::function<void()> opens[] = {
+        [] { Open_Support_Mail_Program(); },
+        [&] {
+            ScriptedModal s("Help_Support", [](QDialog &d) {
+                pressButton(d, "email_link");
+                pressButton(d, "OK");
+            });
+            EXPECT_EQ(platform::runModal(contact), 1);
+        },
+    };
+    for (auto answer : {ScriptedUi::DesktopOpen::FailsAtOnce, ScriptedUi::DesktopOpen::FailsLater}) {
+        for (const auto &open : opens) {
+            ScriptedUi ui;
+            ui.setDesktopOpen(answer);
+            open();
+            ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !ui.informations().isEmpty(); },
+                                                      std::chrono::seconds(10)));
+            ASSERT_EQ(ui.opened().size(), 1);
+            EXPECT_TRUE(ui.opened()[0].startsWith("mailto:support@qova-software.example?subject="));
+            EXPECT_EQ(ui.informations(), QStringList{told});
+        }
+    }
+    // A mail program that opens: nothing to tell.
+    ScriptedUi ui;
+    Open_Support_Mail_Program();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.opened().size(), 1);
+    EXPECT_TRUE(ui.informations().isEmpty());
 }
 
 TEST(HelpAndLinks, CopyAndContactBox)
