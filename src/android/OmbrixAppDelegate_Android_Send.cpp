@@ -28,7 +28,6 @@ void OmbrixAppDelegate::Make_Android_Send_Road(QBoxLayout *modeRow)
     _sending_mode_help_btn_2 = Named_Button(QStringLiteral("About One by one"), "_sending_mode_help_btn_2", box);
     _test_sending_mode_btn = Named_Button(QStringLiteral("Test Sending Modes"), "_test_sending_mode_btn", box);
     _chk_and_dev_status_btn = Named_Button(QStringLiteral("Phone Status"), "_chk_and_dev_status_btn", box);
-    modeRow->addSpacing(12);
     for (QPushButton *b : {_sending_mode_help_btn, _sending_mode_help_btn_2, _test_sending_mode_btn,
                            _chk_and_dev_status_btn})
         modeRow->addWidget(b);

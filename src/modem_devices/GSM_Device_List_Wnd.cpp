@@ -151,6 +151,8 @@ void GSM_Device_List_Wnd::Build_Window()
     auto *right = new QVBoxLayout;
     top->addLayout(right, 2);
     _Sel_Dev_Heading_Lbl = Plain_Label(QString(), this);
+    // A modem's long maker and model names wrap instead of widening the window.
+    _Sel_Dev_Heading_Lbl->setWordWrap(true);
     QFont hf = _Sel_Dev_Heading_Lbl->font();
     hf.setBold(true);
     _Sel_Dev_Heading_Lbl->setFont(hf);
@@ -213,14 +215,17 @@ void GSM_Device_List_Wnd::Build_Window()
         _Progress_case = new QProgressBar(test_sms_box);
         _st_status = Plain_Label(QString(), test_sms_box);
         _test_sms_send_Lbl = Plain_Label(QString(), test_sms_box);
+        // The buttons in two rows: in one, the box leaves the port table too
+        // little of a 1024-pixel screen for its columns.
         l->addWidget(test_sms_num, 0, 0, 1, 2);
         l->addWidget(test_sms_send, 0, 2);
         l->addWidget(_Stop_SMS_Btn, 0, 3);
-        l->addWidget(_Save_Report_Btn, 0, 4);
-        l->addWidget(_Automate_Btn, 0, 5);
         l->addWidget(_Progress_case, 1, 0);
-        l->addWidget(_st_status, 1, 1, 1, 3);
-        l->addWidget(_test_sms_send_Lbl, 1, 4, 1, 2);
+        l->addWidget(_st_status, 1, 1);
+        l->addWidget(_Save_Report_Btn, 1, 2);
+        l->addWidget(_Automate_Btn, 1, 3);
+        l->addWidget(_test_sms_send_Lbl, 2, 0, 1, 4);
+        l->setColumnStretch(1, 1);
         connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
         Commit_On_Return(test_sms_num);
         connect(test_sms_send, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });

@@ -1,6 +1,7 @@
 #include "platform/TableColumns.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -38,6 +39,16 @@ void requireWidth(QTableView *view, const QList<int> &numberColumns)
     for (int c = 0; c < h->count(); ++c)
         if (!h->isSectionHidden(c))
             total += neededWidth(view, c, numberColumns);
+    // What the rest of the window takes beside the view, at the view's
+    // present minimum; the window may grow for the columns only as far as
+    // it still fits the smallest screen.
+    QWidget *window = view->window();
+    if (window != view) {
+        const int own = view->minimumWidth() > 0 ? view->minimumWidth() : view->minimumSizeHint().width();
+        const int rest = window->minimumSizeHint().width() - own;
+        const int room = smallestScreen.width() - frameAllowance.width() - rest;
+        total = std::min(total, std::max(room, view->minimumSizeHint().width()));
+    }
     view->setMinimumWidth(total);
 }
 
@@ -104,6 +115,24 @@ private:
     int m_minimum = 0;
 };
 
+// Restarts the pending width check whenever the window's layout changes:
+// what the rest of the window takes decides how much the view may ask.
+class Layout_Watch final : public QObject {
+public:
+    explicit Layout_Watch(QTimer *pending) : QObject(pending), m_pending(pending) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_pending->start();
+        return false;
+    }
+
+private:
+    QTimer *m_pending;
+};
+
 } // namespace
 
 void stretchLastColumn(QTableView *view, int minimumWidth)
@@ -168,6 +197,8 @@ void keepColumnsWhole(QTableView *view, const QList<int> &numberColumns)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, pending, qOverload<>(&QTimer::start));
     QObject::connect(model, &QAbstractItemModel::rowsInserted, pending, qOverload<>(&QTimer::start));
     QObject::connect(model, &QAbstractItemModel::dataChanged, pending, qOverload<>(&QTimer::start));
+    if (QWidget *window = view->window(); window != view)
+        window->installEventFilter(new Layout_Watch(pending));
     requireWidth(view, numberColumns);
 }
 

@@ -60,8 +60,14 @@ OmbrixAppDelegate::OmbrixAppDelegate(QWidget *parent) : Ombrix_Main_Wnd(parent)
     Mobile_Connection_Gif->setObjectName(QStringLiteral("Mobile_Connection_Gif"));
     Mobile_Connection_Gif->setFlat(true);
 
+    // Two rows, the mode radios and then the buttons about them: in one row
+    // the box alone would make the window wider than a 1024-pixel screen.
     auto *modes = new QGroupBox(tr("Android sending mode"));
-    auto *lay = new QHBoxLayout(modes);
+    auto *rows = new QVBoxLayout(modes);
+    auto *lay = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
+    rows->addLayout(lay);
+    rows->addLayout(buttons);
     _single_shot_mode_rd = new QRadioButton(tr("Single shot"), modes);
     _single_shot_mode_rd->setObjectName(QStringLiteral("_single_shot_mode_rd"));
     _one_by_one_mode_rd = new QRadioButton(tr("One by one"), modes);
@@ -81,8 +87,9 @@ OmbrixAppDelegate::OmbrixAppDelegate(QWidget *parent) : Ombrix_Main_Wnd(parent)
     lay->addSpacing(12);
     lay->addWidget(_obo_STD_mode_rd);
     lay->addWidget(_obo_CLSC_mode_rd);
+    lay->addStretch(1);
     _obo_STD_mode_rd->setChecked(true);
-    Make_Android_Send_Road(lay);
+    Make_Android_Send_Road(buttons);
 
     Build_Common_Controls(Mobile_Connection_Gif, modes);
 

@@ -157,8 +157,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The mode help, mode test and device-status buttons beside the mode
-    // radios, and the send thread (src/android/OmbrixAppDelegate_Android_Send.cpp).
+    // The mode help, mode test and device-status buttons (the row under the
+    // mode radios), and the send thread (src/android/OmbrixAppDelegate_Android_Send.cpp).
     void Make_Android_Send_Road(QBoxLayout *modeRow);
     std::unique_ptr<Android_Send_Road> m_send_road;
 };
