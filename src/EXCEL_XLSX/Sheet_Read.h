@@ -37,7 +37,7 @@ struct Sheet_Rows_Cache;
 enum class Sheet_Read {
     Read,         // to its end, or to the row limit
     Stopped,      // the stop flag rose, or the row callback said stop
-    Malformed,    // the part cannot be read or is not well-formed XML; what came before it was handed out
+    Malformed,    // the part cannot be read, or is malformed beyond repair; what came before the fault was handed out
     Out_Of_Range, // a cell it cannot place (beyond XFD, a bad shared-string or style index)
 };
 

@@ -1,5 +1,7 @@
 #include "EXCEL_XLSX/Xml_Stream.h"
 
+#include "shell/Text_Functions.h"
+
 #include <QByteArray>
 #include <QStringView>
 #include <climits>
@@ -84,6 +86,12 @@ int columnFromRef(const char *ref, size_t n, bool *ok)
     }
     *ok = i > 0 && v >= 1 && v <= kMaxColumns && (i == n || (ref[i] >= '0' && ref[i] <= '9'));
     return int(v) - 1;
+}
+
+void logRepaired(const QString &path, int line)
+{
+    // The line only: the fault's own text may quote the part's content.
+    Show_NSLog_Message(QStringLiteral("Malformed XML repaired in %1 (first fault at line %2)").arg(path).arg(line));
 }
 
 } // namespace xlsxxml

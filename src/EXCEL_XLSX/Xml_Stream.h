@@ -34,16 +34,31 @@ QString textOf(const std::string &utf8);
 // false for anything else.
 int columnFromRef(const char *ref, size_t n, bool *ok);
 
+// Logs that a malformed part was read with its faults repaired.
+void logRepaired(const QString &path, int line);
+
 // Streams one part through libxml2's SAX2 interface: no DTD, no entities but
 // the predefined ones, no network. `Handler` gets start/end/characters.
+//
+// Malformed markup is repaired where the parser can (a stray "&" is dropped,
+// a mismatched end tag closes the element open), and the repair is logged;
+// the read fails when nothing can be made of the part: no root element, a
+// part that breaks off before its root element ends, a parse the parser
+// itself gives up on, or a document type or entity declaration.
 template <typename Handler>
 bool streamPart(const QString &path, Handler &h, QString *error)
 {
     struct Ctx {
         Handler *h = nullptr;
         xmlParserCtxtPtr ctxt = nullptr;
-        QString failure;
+        QString refusal;    // a declaration that is not read: the read fails
+        QString firstError; // the first fault the parser met
+        int firstErrorLine = 0;
         bool stoppedByUs = false;
+        bool sawRoot = false;
+        bool rootEnded = false;
+        bool documentEnded = false; // the parser went through to the end
+        int depth = 0;
     } ctx;
     ctx.h = &h;
 
@@ -53,6 +68,10 @@ bool streamPart(const QString &path, Handler &h, QString *error)
     sax.startElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **,
                             int nAttrs, int, const xmlChar **attrs) {
         auto *c = static_cast<Ctx *>(p);
+        if (c->rootEnded)
+            return; // content after the root element: not part of the document
+        c->sawRoot = true;
+        ++c->depth;
         if (!c->h->start(reinterpret_cast<const char *>(local), nAttrs, reinterpret_cast<const char **>(attrs))) {
             c->stoppedByUs = true;
             xmlStopParser(c->ctxt);
@@ -60,29 +79,38 @@ bool streamPart(const QString &path, Handler &h, QString *error)
     };
     sax.endElementNs = [](void *p, const xmlChar *local, const xmlChar *, const xmlChar *) {
         auto *c = static_cast<Ctx *>(p);
+        if (c->rootEnded || c->depth <= 0)
+            return;
+        if (--c->depth == 0)
+            c->rootEnded = true;
         if (!c->h->end(reinterpret_cast<const char *>(local))) {
             c->stoppedByUs = true;
             xmlStopParser(c->ctxt);
         }
     };
     sax.characters = [](void *p, const xmlChar *text, int len) {
-        static_cast<Ctx *>(p)->h->text(reinterpret_cast<const char *>(text), size_t(len));
+        auto *c = static_cast<Ctx *>(p);
+        if (c->depth > 0)
+            c->h->text(reinterpret_cast<const char *>(text), size_t(len));
     };
     sax.cdataBlock = sax.characters;
+    sax.endDocument = [](void *p) { static_cast<Ctx *>(p)->documentEnded = true; };
     sax.internalSubset = [](void *p, const xmlChar *, const xmlChar *, const xmlChar *) {
         auto *c = static_cast<Ctx *>(p);
-        c->failure = QStringLiteral("Document type declarations are not read");
+        c->refusal = QStringLiteral("Document type declarations are not read");
         xmlStopParser(c->ctxt);
     };
     sax.entityDecl = [](void *p, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *) {
         auto *c = static_cast<Ctx *>(p);
-        c->failure = QStringLiteral("Entity declarations are not read");
+        c->refusal = QStringLiteral("Entity declarations are not read");
         xmlStopParser(c->ctxt);
     };
     sax.serror = [](void *p, xmlErrorPtr err) {
         auto *c = static_cast<Ctx *>(p);
-        if (c->failure.isEmpty() && err && err->level >= XML_ERR_ERROR)
-            c->failure = QString::fromUtf8(err->message ? err->message : "XML error").trimmed();
+        if (c->firstError.isEmpty() && err && err->level >= XML_ERR_ERROR) {
+            c->firstError = QString::fromUtf8(err->message ? err->message : "XML error").trimmed();
+            c->firstErrorLine = err->line;
+        }
     };
 
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -116,18 +144,29 @@ bool streamPart(const QString &path, Handler &h, QString *error)
             *error = QStringLiteral("Cannot read %1").arg(path);
         return false;
     }
-    xmlCtxtUseOptions(ctx.ctxt, XML_PARSE_NONET);
-    const int rc = xmlParseDocument(ctx.ctxt);
-    bool ok = ctx.stoppedByUs || (rc == 0 && ctx.failure.isEmpty() && !src.failed);
-    if (src.failed && ctx.failure.isEmpty())
-        ctx.failure = QStringLiteral("Cannot read %1").arg(path);
-    if (ok && !ctx.stoppedByUs && !ctx.ctxt->wellFormed)
-        ok = false;
+    xmlCtxtUseOptions(ctx.ctxt, XML_PARSE_NONET | XML_PARSE_RECOVER);
+    xmlParseDocument(ctx.ctxt);
+    const bool wellFormed = ctx.ctxt->wellFormed != 0;
     xmlFreeParserCtxt(ctx.ctxt);
     ::close(fd);
-    if (!ok && error)
-        *error = (ctx.failure.isEmpty() ? QStringLiteral("Malformed XML") : ctx.failure) + QStringLiteral(" in ") + path;
-    return ok;
+
+    QString failure;
+    if (src.failed)
+        failure = QStringLiteral("Cannot read %1").arg(path);
+    else if (!ctx.refusal.isEmpty())
+        failure = ctx.refusal;
+    else if (ctx.stoppedByUs)
+        ; // the handler has what it wanted
+    else if (!ctx.sawRoot || !ctx.rootEnded || !ctx.documentEnded)
+        failure = ctx.firstError.isEmpty() ? QStringLiteral("Malformed XML") : ctx.firstError;
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure + QStringLiteral(" in ") + path;
+        return false;
+    }
+    if (!wellFormed || !ctx.firstError.isEmpty())
+        logRepaired(path, ctx.firstErrorLine);
+    return true;
 }
 
 } // namespace xlsxxml

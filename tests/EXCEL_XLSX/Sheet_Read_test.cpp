@@ -55,6 +55,15 @@ TEST(SheetReadTest, NumbersReadAsTheGeneralFormatShowsThem)
         {"12abc", "12abc"}, // not a number: as stored
         {"inf", "inf"},
         {"", ""},
+        // The largest double as xlsxwriter writes it, and texts beyond the
+        // double range: rounded from their digits, as in range.
+        {"1.7976931348623157E+308", "1.79769313486232E+308"},
+        {"1.797693134862316E+308", "1.79769313486232E+308"},
+        {"-1.797693134862316E+308", "-1.79769313486232E+308"},
+        {"9.9999999999999999E+400", "1E+401"},
+        {"123456789012345678901234567890E+300", "1.23456789012346E+329"},
+        {"0.000123E-400", "1.23E-404"},
+        {"+1e999", "1E+999"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(General_Number_Text(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
@@ -178,7 +187,7 @@ TEST(SheetReadTest, TheRowLimitTheStopFlagAndAMalformedPart)
     for (int r = 1; r <= 100; ++r)
         sheet += "<row><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + "</v></c></row>";
     const QByteArray whole = sheet + "</sheetData>";
-    const QByteArray broken = sheet + "<row><c r=\"A101\"><v>1</v></row></sheetData>";
+    const QByteArray broken = sheet + "<row><c r=\"A101\"><v>1</v>"; // breaks off
     const QString path = makePackage(env.path(QStringLiteral("rows.xlsx")), workbookParts(whole, {}));
     const QString bad = makePackage(env.path(QStringLiteral("bad.xlsx")), workbookParts(broken, {}));
     SpreadsheetWriter::ReadWorkbook(path, true);

@@ -134,6 +134,21 @@ TEST(SpreadsheetHostileTest, DocumentTypesAndEntitiesAreNotRead)
     EXPECT_TRUE(log.contains(QStringLiteral("Error: ")));
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("lollol")) || line.contains(QStringLiteral("root:")));
+
+    // The repairing parse does not read a declaration it meets inside the
+    // content either: the references stay unexpanded.
+    const QString inside = makePackage(
+        env.path(QStringLiteral("inside.xlsx")),
+        workbookParts(laugh.mid(laugh.indexOf("<!DOCTYPE")) + "<sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>a&lol2;b</t></is>"
+                      "</c></row></sheetData>",
+                      {}));
+    SpreadsheetWriter::ReadWorkbook(inside, true);
+    SpreadsheetWriter::ReadData_only_column();
+    const SheetRows rows = SpreadsheetWriter::ReadWorkbook(inside, false);
+    EXPECT_EQ(rows.value(0).value(0), QStringLiteral("ab"));
+    for (const QStringList &row : rows)
+        for (const QString &cell : row)
+            EXPECT_FALSE(cell.contains(QStringLiteral("lol"))) << qPrintable(cell);
 }
 
 TEST(SpreadsheetHostileTest, NoArchiveAndTruncatedArchive)

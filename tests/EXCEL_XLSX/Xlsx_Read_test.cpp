@@ -148,10 +148,10 @@ TEST(SpreadsheetReaderTest, ReadFailuresTravelToTheCaller)
         Excel_Sheet_Number = 1;
         EXPECT_THROW(SpreadsheetWriter::ReadWorkbook(path, false), SheetRangeError) << i;
     }
-    // A malformed sheet part is logged and reads as nothing.
+    // A sheet part that breaks off in its first row is logged and reads as nothing.
     testsupport::LogCapture log;
     const QString broken = makePackage(env.path(QStringLiteral("broken.xlsx")),
-                                       workbookParts("<sheetData><row><c r=\"A1\"><v>1</v></row></sheetData>", {}));
+                                       workbookParts("<sheetData><row><c r=\"A1\"><v>1</v>", {}));
     EXPECT_TRUE(loadAndReadAll(broken).isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Error: ")));
 }
@@ -392,25 +392,40 @@ TEST(SpreadsheetReaderTest, TheHeaderReadCountsTheCellsOfEveryRow)
     }
 }
 
-TEST(SpreadsheetReaderTest, AMalformedPartKeepsWhatWasReadBeforeTheFault)
+TEST(SpreadsheetReaderTest, AMalformedPartIsRepairedAndReadOn)
 {
     Env env;
     testsupport::LogCapture log;
-    const QByteArray sheet = "<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
-                             "<row><c r=\"A2\" t=\"inlineStr\"><is><t>fish & chips</t></is></c></row>"
-                             "<row><c r=\"A3\"><v>3</v></c></row></sheetData>";
-    // The shared strings break at their third entry.
-    auto parts = workbookParts(sheet, {});
+    // A stray "&" in an inline string and in a shared string: the "&" goes,
+    // the row and every row after it stay.
+    const QByteArray rows = "<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                            "<row><c r=\"A2\" t=\"inlineStr\"><is><t>fish & chips</t></is></c></row>"
+                            "<row><c r=\"A3\"><v>3</v></c><c r=\"B3\" t=\"s\"><v>2</v></c></row>";
+    auto parts = workbookParts(rows + "</sheetData>", {});
     parts[QStringLiteral("xl/sharedStrings.xml")] =
         "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<si><t>Number</t></si><si><t>Message</t></si><si><t>R&D</t></si></sst>";
+        "<si><t>Number</t></si><si><t>Message</t></si><si><t>Tom & Jerry</t></si></sst>";
     const QString path = makePackage(env.path(QStringLiteral("amp.xlsx")), parts);
     SpreadsheetWriter::ReadWorkbook(path, true);
-    EXPECT_EQ(spreadsheet->sharedStrings(), (QStringList{"Number", "Message"}));
+    EXPECT_EQ(spreadsheet->sharedStrings(), (QStringList{"Number", "Message", "Tom  Jerry"}));
     Excel_Sheet_Number = 1;
     EXPECT_EQ(SpreadsheetWriter::ReadData_only_column().value(0), (QStringList{"Number", "Message"}));
-    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(path, false), (SheetRows{{"Number", "Message"}}));
-    EXPECT_GE(log.lines().filter(QStringLiteral("Error: ")).size(), 3) << "every fault is logged";
+    EXPECT_EQ(SpreadsheetWriter::ReadWorkbook(path, false),
+              (SheetRows{{"Number", "Message"}, {"fish  chips"}, {"3", "Tom  Jerry"}}));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Error: ")).isEmpty());
+    const QStringList repaired = log.lines().filter(QStringLiteral("Malformed XML repaired in "));
+    EXPECT_FALSE(repaired.filter(QStringLiteral("sharedStrings.xml")).isEmpty());
+    EXPECT_FALSE(repaired.filter(QStringLiteral("sheet1.xml")).isEmpty());
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("chips")) || line.contains(QStringLiteral("Jerry"))) << "no cell text in the log";
+
+    // A part that breaks off cannot be repaired: what came before the fault
+    // is kept and the fault logged.
+    log.clear();
+    const QString cut = makePackage(env.path(QStringLiteral("cut.xlsx")),
+                                    workbookParts(rows + "<row><c r=\"A4\"><v>4", {"Number", "Message", "x"}));
+    EXPECT_EQ(loadAndReadAll(cut), (SheetRows{{"Number", "Message"}, {"fish  chips"}, {"3", "x"}}));
+    EXPECT_GE(log.lines().filter(QStringLiteral("Error: ")).size(), 2) << "the header read and the row read";
 }
 
 TEST(SpreadsheetReaderTest, RowsStreamAsTheirNonEmptyCells)

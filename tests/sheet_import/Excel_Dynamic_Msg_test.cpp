@@ -245,7 +245,7 @@ TEST_F(SheetImportTest, WizardUsesTheFirst50000RowsAndAFailedReadAddsNothing)
     for (int r = 1; r <= 40000; ++r)
         rows += "<row><c r=\"A" + QByteArray::number(r) + "\"><v>44791" + QByteArray::number(1000000 + r)
               + "</v></c><c r=\"B" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-    const QString broken = handMade("broken.xlsx", rows + "<row><c r=\"A40001\"><v>1</v></row></sheetData>");
+    const QString broken = handMade("broken.xlsx", rows + "<row><c r=\"A40001\"><v>1</v>");
     ui.clear();
     withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
         browse(w, 1, broken);

@@ -150,7 +150,7 @@ TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
         rows += "<row><c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>+4479" + QByteArray::number(10000000 + r)
               + "</t></is></c></row>";
     const QString outOfRange = handMade("range.xlsx", rows + "<row><c r=\"A60001\" t=\"s\"><v>-1</v></c></row></sheetData>");
-    const QString malformed = handMade("broken.xlsx", rows + "<row><c r=\"A60001\"><v>1</v></row></sheetData>");
+    const QString malformed = handMade("broken.xlsx", rows + "<row><c r=\"A60001\"><v>1</v>");
     gsm().Create_Num_Msg_List("111", "old");
     ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
     for (const QString &book : {outOfRange, malformed}) {
