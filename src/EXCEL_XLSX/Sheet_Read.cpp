@@ -745,6 +745,7 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
     }
     if (result == Sheet_Read::Out_Of_Range || result == Sheet_Read::Stopped)
         return result;
+    header.rowCount = h.rowCount;
     // A fault before the first row ended says nothing of the sheet.
     if (result == Sheet_Read::Malformed && h.rowCount == 0)
         return result;

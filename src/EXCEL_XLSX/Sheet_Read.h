@@ -50,6 +50,9 @@ struct Sheet_Header {
     // every row; -1 when the sheet says nothing of it (no dimension and no
     // row read).
     int columns = -1;
+    // How many rows the sheet has (its row elements, as a row read hands
+    // them out); those before the fault when the part is malformed.
+    qsizetype rowCount = 0;
     // The rows, when the read was asked to keep them and they fit (null
     // otherwise, also when a row holds a cell an import would refuse).
     std::shared_ptr<const Sheet_Rows_Cache> rows;

@@ -387,6 +387,9 @@ struct SpreadsheetWriter::Impl {
     QHash<QString, QString> files;
     QString workbookPart;
     QStringList sheetParts;  // relative names, in workbook order
+    QList<bool> sheetHidden; // whether each is hidden
+    bool workbookReadable = false;
+    Workbook_Fault unpackFault = Workbook_Fault::None;
     bool sheetsResolved = false;
     xlsxdates::Renderer renderer;
     qint64 sharedStringCells = 0; // text cells of the sheet being written
@@ -436,6 +439,8 @@ struct SpreadsheetWriter::Impl {
         files.clear();
         workbookPart.clear();
         sheetParts.clear();
+        sheetHidden.clear();
+        unpackFault = Workbook_Fault::None;
         sheetsResolved = false;
         renderer.setDate1904(false);
         privateRoot = makePrivateFolder();
@@ -811,7 +816,9 @@ void readStylesPart(const QString &location, QStringList &styles, QList<QPair<QS
 struct Sheet_List {
     QStringList names;
     QStringList parts;
+    QList<bool> hidden;
     bool date1904 = false;
+    bool readable = false; // the workbook part could be parsed
 };
 
 Sheet_List readSheetList(const QString &work, const QHash<QString, QString> &files, const QString &workbookPart)
@@ -820,6 +827,7 @@ Sheet_List readSheetList(const QString &work, const QHash<QString, QString> &fil
     pugi::xml_document doc;
     if (work.isEmpty() || !loadSmallPart(partPath(work, files, workbookPart), doc, nullptr))
         return list;
+    list.readable = true;
     // The date system: "1" or "true" (xsd:boolean) means 1904.
     forEachElementLocal(doc.document_element(), "workbookPr", [&](pugi::xml_node n) {
         const QString v = QString::fromUtf8(attrLocal(n, "date1904").value()).trimmed();
@@ -830,6 +838,10 @@ Sheet_List readSheetList(const QString &work, const QHash<QString, QString> &fil
     forEachElementLocal(doc.document_element(), "sheet", [&](pugi::xml_node n) {
         ++k;
         list.names << QString::fromUtf8(attrLocal(n, "name").value());
+        // "hidden", or "veryHidden" (shown again only by a macro).
+        const QString state = QString::fromUtf8(attrLocal(n, "state").value()).trimmed();
+        list.hidden << (state.compare(QLatin1String("hidden"), Qt::CaseInsensitive) == 0
+                        || state.compare(QLatin1String("veryHidden"), Qt::CaseInsensitive) == 0);
         const pugi::xml_attribute rid = attrLocal(n, "id");
         QString part = rels.value(QString::fromUtf8(rid.value())).second;
         if (part.isEmpty())
@@ -853,6 +865,7 @@ struct SpreadsheetWriter::Unpacked_Workbook {
     QStringList styles;
     QList<QPair<QString, QString>> formatCodes;
     Sheet_List sheets;
+    Workbook_Fault fault = Workbook_Fault::None; // an unpack that failed
 
     ~Unpacked_Workbook()
     {
@@ -872,11 +885,20 @@ std::shared_ptr<SpreadsheetWriter::Unpacked_Workbook> SpreadsheetWriter::Unpack_
     }
     if (wb->work.isEmpty()) {
         Show_NSLog_Message(QStringLiteral("Cannot create the work folder"));
+        wb->fault = Workbook_Fault::Not_Unpacked;
         return wb;
     }
     const ZipArchive::UnpackResult r = ZipArchive::unpack(path, wb->work);
     if (!r.ok) {
         Show_NSLog_Message(r.error);
+        switch (r.fault) {
+        case ZipArchive::Fault::Unreadable: wb->fault = Workbook_Fault::Unreadable; break;
+        case ZipArchive::Fault::Not_An_Archive: wb->fault = Workbook_Fault::Not_A_Workbook; break;
+        case ZipArchive::Fault::Too_Large: wb->fault = Workbook_Fault::Too_Large; break;
+        case ZipArchive::Fault::Local: wb->fault = Workbook_Fault::Not_Unpacked; break;
+        case ZipArchive::Fault::None:
+        case ZipArchive::Fault::Damaged: wb->fault = Workbook_Fault::Damaged; break;
+        }
         // Nothing of a refused archive is read.
         QDir(wb->work).removeRecursively();
         makePrivateSubfolder(wb->work);
@@ -907,6 +929,8 @@ QStringList SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workboo
     d.files.clear();
     d.workbookPart.clear();
     d.sheetParts.clear();
+    d.sheetHidden.clear();
+    d.unpackFault = Workbook_Fault::None;
     d.renderer.setDate1904(false);
     if (!wb)
         wb = std::make_shared<Unpacked_Workbook>();
@@ -914,6 +938,9 @@ QStringList SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workboo
     d.files = std::move(wb->files);
     d.workbookPart = std::move(wb->workbookPart);
     d.sheetParts = wb->sheets.parts;
+    d.sheetHidden = wb->sheets.hidden;
+    d.workbookReadable = wb->sheets.readable;
+    d.unpackFault = wb->fault;
     d.sheetsResolved = true;
     d.renderer.setDate1904(wb->sheets.date1904);
     self->setTmpDir(wb->work);
@@ -951,6 +978,8 @@ QStringList SpreadsheetWriter::Read_Sheet_Name()
     Impl &d = *spreadsheet->m_impl;
     const Sheet_List list = readSheetList(spreadsheet->tmpDir(), d.files, d.workbookPart);
     d.sheetParts = list.parts;
+    d.sheetHidden = list.hidden;
+    d.workbookReadable = list.readable;
     d.sheetsResolved = true;
     d.renderer.setDate1904(list.date1904);
     return list.names;
@@ -966,6 +995,32 @@ bool SpreadsheetWriter::Loaded_Workbook_Has_Sheets()
     return !d.sheetParts.isEmpty() && !partPath(spreadsheet->tmpDir(), d.files, d.sheetParts.first()).isEmpty();
 }
 
+Workbook_Fault SpreadsheetWriter::Loaded_Workbook_Fault()
+{
+    if (!spreadsheet)
+        return Workbook_Fault::Not_Unpacked;
+    Impl &d = *spreadsheet->m_impl;
+    if (d.unpackFault != Workbook_Fault::None)
+        return d.unpackFault;
+    if (spreadsheet->tmpDir().isEmpty())
+        return Workbook_Fault::Not_Unpacked;
+    if (Loaded_Workbook_Has_Sheets())
+        return Workbook_Fault::None;
+    if (partPath(spreadsheet->tmpDir(), d.files, d.workbookPart).isEmpty())
+        return Workbook_Fault::Not_A_Workbook;
+    return d.workbookReadable && d.sheetParts.isEmpty() ? Workbook_Fault::No_Sheet : Workbook_Fault::Damaged;
+}
+
+QList<bool> SpreadsheetWriter::Loaded_Sheets_Hidden()
+{
+    if (!spreadsheet)
+        return {};
+    Impl &d = *spreadsheet->m_impl;
+    if (!d.sheetsResolved)
+        Read_Sheet_Name();
+    return d.sheetHidden;
+}
+
 void SpreadsheetWriter::Release_Data()
 {
     if (!spreadsheet)
@@ -973,6 +1028,8 @@ void SpreadsheetWriter::Release_Data()
     spreadsheet->m_impl->removeWorkFolder();
     spreadsheet->m_impl->files.clear();
     spreadsheet->m_impl->sheetParts.clear();
+    spreadsheet->m_impl->sheetHidden.clear();
+    spreadsheet->m_impl->unpackFault = Workbook_Fault::None;
     spreadsheet->m_impl->sheetsResolved = false;
     spreadsheet->setTmpDir(QString());
 }

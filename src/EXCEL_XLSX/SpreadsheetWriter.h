@@ -51,6 +51,17 @@ public:
 
 struct Sheet_Source;
 
+// Why a load found no sheet to read, in the terms the user is told.
+enum class Workbook_Fault {
+    None,
+    Unreadable,     // the file cannot be opened
+    Not_A_Workbook, // no ZIP archive, or one without a workbook part
+    Damaged,        // a damaged archive, or a sheet its workbook names is missing
+    Too_Large,      // it would unpack past the limits
+    Not_Unpacked,   // the work folder could not be written
+    No_Sheet,       // a workbook without sheets
+};
+
 class SpreadsheetWriter : public QObject {
     Q_OBJECT
 public:
@@ -115,6 +126,11 @@ public:
     // Whether the last load found a workbook with at least one sheet (the
     // dialogs stop when it did not).
     static bool Loaded_Workbook_Has_Sheets();
+    // Why it did not; None when it did.
+    static Workbook_Fault Loaded_Workbook_Fault();
+    // For each sheet of the loaded workbook, in workbook order, whether the
+    // workbook hides it.
+    static QList<bool> Loaded_Sheets_Hidden();
 
     // Instance steps of the load and the reads.
     void ReadSharedStrings(const QString &location);

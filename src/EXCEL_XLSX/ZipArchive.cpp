@@ -310,12 +310,15 @@ struct UnpackRun {
     std::atomic<bool> stop {false};
     std::mutex mutex;
     QString error;
+    ZipArchive::Fault fault = ZipArchive::Fault::None;
 
-    void fail(const QString &e)
+    void fail(ZipArchive::Fault f, const QString &e)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (error.isEmpty())
+        if (error.isEmpty()) {
             error = e;
+            fault = f;
+        }
         stop = true;
     }
 };
@@ -323,12 +326,12 @@ struct UnpackRun {
 bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &buffer)
 {
     if (unzGoToFilePos64(uf, &e.pos) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK) {
-        run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+        run.fail(ZipArchive::Fault::Damaged, QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
         return false;
     }
     const int fd = ::open(e.target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        run.fail(systemError(QStringLiteral("Cannot create"), QFile::decodeName(e.target)));
+        run.fail(ZipArchive::Fault::Local, systemError(QStringLiteral("Cannot create"), QFile::decodeName(e.target)));
         unzCloseCurrentFile(uf);
         return false;
     }
@@ -336,7 +339,7 @@ bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &b
     while (ok && !run.stop) {
         const int n = unzReadCurrentFile(uf, buffer.data(), unsigned(buffer.size()));
         if (n < 0) {
-            run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+            run.fail(ZipArchive::Fault::Damaged, QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
             ok = false;
             break;
         }
@@ -345,7 +348,7 @@ bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &b
         const qint64 total = run.total += n;
         if (total > run.limits.maxTotalBytes
             || (total > run.limits.ratioFloorBytes && total > run.limits.maxRatio * std::max<qint64>(run.archiveSize, 1))) {
-            run.fail(QStringLiteral("Archive expands too far: %1").arg(run.archive));
+            run.fail(ZipArchive::Fault::Too_Large, QStringLiteral("Archive expands too far: %1").arg(run.archive));
             ok = false;
             break;
         }
@@ -356,7 +359,7 @@ bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &b
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0) {
-                run.fail(systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
+                run.fail(ZipArchive::Fault::Local, systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
                 ok = false;
                 break;
             }
@@ -368,11 +371,11 @@ bool extractOne(unzFile uf, const Entry &e, UnpackRun &run, std::vector<char> &b
         ok = false;
     const int closeRc = unzCloseCurrentFile(uf);
     if (ok && closeRc != UNZ_OK) {
-        run.fail(QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
+        run.fail(ZipArchive::Fault::Damaged, QStringLiteral("Damaged entry in %1: %2").arg(run.archive, e.name));
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        run.fail(systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
+        run.fail(ZipArchive::Fault::Local, systemError(QStringLiteral("Cannot write"), QFile::decodeName(e.target)));
         ok = false;
     }
     if (!ok) {
@@ -395,18 +398,32 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
     const QByteArray archiveName = QFile::encodeName(archivePath);
     unzFile uf = unzOpen64(archiveName.constData());
     if (!uf) {
-        r.error = QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
+        const int fd = ::open(archiveName.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            r.fault = Fault::Unreadable;
+            r.error = systemError(QStringLiteral("Cannot read"), archivePath);
+            return r;
+        }
+        // An archive that has lost its end (its directory) still begins as one.
+        char head[4] = {};
+        const bool zipStart = ::read(fd, head, sizeof head) == 4 && std::memcmp(head, "PK\x03\x04", 4) == 0;
+        ::close(fd);
+        r.fault = zipStart ? Fault::Damaged : Fault::Not_An_Archive;
+        r.error = zipStart ? QStringLiteral("Damaged archive: %1").arg(archivePath)
+                           : QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
         return r;
     }
     const QString dest = QDir::cleanPath(QDir(destFolder).absolutePath());
     unz_global_info64 gi {};
     if (unzGetGlobalInfo64(uf, &gi) != UNZ_OK) {
         unzClose(uf);
+        r.fault = Fault::Not_An_Archive;
         r.error = QStringLiteral("Not a ZIP archive: %1").arg(archivePath);
         return r;
     }
     if (qint64(gi.number_entry) > limits.maxEntries) {
         unzClose(uf);
+        r.fault = Fault::Too_Large;
         r.error = QStringLiteral("Too many entries in %1").arg(archivePath);
         return r;
     }
@@ -417,12 +434,14 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
     int rc = unzGoToFirstFile(uf);
     while (rc == UNZ_OK) {
         if (++entries > limits.maxEntries) {
+            r.fault = Fault::Too_Large;
             r.error = QStringLiteral("Too many entries in %1").arg(archivePath);
             break;
         }
         unz_file_info64 fi {};
         char nameBuf[4096];
         if (unzGetCurrentFileInfo64(uf, &fi, nameBuf, sizeof nameBuf, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            r.fault = Fault::Damaged;
             r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
             break;
         }
@@ -430,6 +449,7 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         QString name = QString::fromUtf8(nameBuf, qsizetype(nameLen));
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!isSafeEntryName(name)) {
+            r.fault = Fault::Damaged;
             r.error = QStringLiteral("Unsafe entry name in %1: %2").arg(archivePath, name);
             break;
         }
@@ -437,11 +457,13 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         const QString target = dest + QLatin1Char('/') + (isFolder ? name.chopped(1) : name);
         const QString folder = isFolder ? target : QFileInfo(target).path();
         if (!makeFolders(folder)) {
+            r.fault = Fault::Local;
             r.error = systemError(QStringLiteral("Cannot create"), folder);
             break;
         }
         if (!isFolder) {
             if (fi.flag & 1u) {
+                r.fault = Fault::Damaged;
                 r.error = QStringLiteral("Encrypted entry in %1: %2").arg(archivePath, name);
                 break;
             }
@@ -451,6 +473,7 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
             e.date = fi.tmu_date;
             e.size = fi.uncompressed_size;
             if (unzGetFilePos64(uf, &e.pos) != UNZ_OK) {
+                r.fault = Fault::Damaged;
                 r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
                 break;
             }
@@ -458,8 +481,10 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         }
         rc = unzGoToNextFile(uf);
     }
-    if (r.error.isEmpty() && rc != UNZ_END_OF_LIST_OF_FILE)
+    if (r.error.isEmpty() && rc != UNZ_END_OF_LIST_OF_FILE) {
+        r.fault = Fault::Damaged;
         r.error = QStringLiteral("Damaged archive: %1").arg(archivePath);
+    }
     if (!r.error.isEmpty()) {
         unzClose(uf);
         return r;
@@ -501,6 +526,7 @@ ZipArchive::UnpackResult ZipArchive::unpack(const QString &archivePath, const QS
         unzClose(h);
     unzClose(uf);
     r.error = run.error;
+    r.fault = run.fault;
     r.ok = r.error.isEmpty();
     if (r.ok)
         for (const Entry &e : files)

@@ -15,8 +15,19 @@ public:
         qint64 ratioFloorBytes = qint64(1) << 20;
     };
 
+    // Why an unpack failed, in the terms a user is told.
+    enum class Fault {
+        None,
+        Unreadable,     // the file cannot be opened
+        Not_An_Archive, // no ZIP archive at all
+        Damaged,        // a damaged archive, or entries that may not be unpacked
+        Too_Large,      // past the entry, size or ratio limits
+        Local,          // the work folder could not be written
+    };
+
     struct UnpackResult {
         bool ok = false;
+        Fault fault = Fault::None;
         QString error;
         QStringList files; // relative names of the files written, "/" separated
     };

@@ -3,6 +3,7 @@
 #include "platform/UiServices.h"
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Column_Tags.h"
+#include "sheet_import/Import_Excel.h"
 #include "sheet_import/Sheet_Import_Targets.h"
 #include "sheet_import/Sheet_Import_Work.h"
 #include "shell/Globals.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,8 +40,6 @@ int next_counter = 0;
 namespace {
 
 Excel_Dynamic_Msg *g_instance = nullptr;
-
-constexpr int kMessageCap = 1600;
 
 void logFailure(const char *where, const std::exception &e)
 {
@@ -64,6 +64,18 @@ QString cellAt(const SheetRowCells &cells, int column)
 {
     const QString *text = Cell_Of_Column(cells, column);
     return text ? *text : QString();
+}
+
+// The end's word on the rows past the wizard's limit; "" when none was left out.
+QString Rows_Left_Out_Text(qsizetype leftOut)
+{
+    if (leftOut <= 0)
+        return QString();
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Only the first %1 rows of the sheet were read: %2.")
+        .arg(english.toString(Excel_Dynamic_Msg::Max_Rows),
+             leftOut == 1 ? QStringLiteral("1 row was left out")
+                          : QStringLiteral("%1 rows were left out").arg(english.toString(qlonglong(leftOut))));
 }
 
 // The main window the rows go to: the current mode's.
@@ -170,7 +182,7 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     Other_SMS_Info_label->setObjectName(QStringLiteral("Other_SMS_Info_label"));
     file_path = new QLineEdit(Other_SMS_Info);
     file_path->setObjectName(QStringLiteral("file_path"));
-    file_path->setReadOnly(true);
+    Show_As_Read_Only(file_path);
     browse_btn = button(QStringLiteral("Browse..."), "Browse");
     browse_btn->setParent(Other_SMS_Info);
     {
@@ -426,6 +438,7 @@ void Excel_Dynamic_Msg::Reset_Form()
         m_filling = false;
         _select_unselect_Chk->setChecked(false);
         excel_content.clear();
+        m_sheetRows = 0;
     } catch (const std::exception &e) {
         logFailure("Reset_Form", e);
     }
@@ -546,11 +559,15 @@ void Excel_Dynamic_Msg::Load_file_Func(const QString &path)
             number_col = msg_col = -1;
         }
         m_filling = false;
-        m_work->Load(path, [this](const QStringList &names) {
-            if (names.isEmpty())
+        m_sheetRows = 0;
+        m_work->Load(path, [this](const Loaded_Sheets &sheets) {
+            if (sheets.fault != Workbook_Fault::None) {
+                Close_Unreadable(sheets.fault);
                 return;
+            }
             m_filling = true;
-            Sheet_ComboBox->addItems(names);
+            for (qsizetype k = 0; k < sheets.names.size(); ++k)
+                Sheet_ComboBox->addItem(Sheet_List_Entry(sheets.names.at(k), sheets.hidden.value(k)));
             // The user chooses the sheet.
             Sheet_ComboBox->setCurrentIndex(-1);
             m_filling = false;
@@ -566,7 +583,12 @@ void Excel_Dynamic_Msg::Sheet_Selection_Changed(int index)
         return;
     try {
         Excel_Sheet_Number = index + 1;
-        m_work->Read_Header(index + 1, [this](const Sheet_Header &header) {
+        m_work->Read_Header(index + 1, [this](const Sheet_Header &header, Sheet_Read result) {
+            if (Header_Read_Failed(result)) {
+                Close_Unreadable(Workbook_Fault::Damaged);
+                return;
+            }
+            m_sheetRows = header.rowCount;
             excel_content = header.titles;
             if (header.titles.isEmpty())
                 return;
@@ -589,6 +611,16 @@ void Excel_Dynamic_Msg::Sheet_Selection_Changed(int index)
     } catch (const std::exception &e) {
         logFailure("Sheet_ComboBox", e);
     }
+}
+
+void Excel_Dynamic_Msg::Close_Unreadable(Workbook_Fault fault)
+{
+    try {
+        Show_MessageBox(Workbook_Fault_Text(file_path->text(), fault));
+    } catch (const std::exception &e) {
+        logFailure("Load_file_Func", e);
+    }
+    close_form();
 }
 
 void Excel_Dynamic_Msg::ExamplePressed()
@@ -765,7 +797,7 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
         if (Main_App_wnd)
             Main_App_wnd->assign_format_skip_exclude_var();
         w->prev_list_item = w->nsListDataObject()->count();
-        m_import = std::make_unique<Main_List_Import>(w);
+        m_import = std::make_unique<Main_List_Import>(w, Clear_List_First == w);
         m_importing = true;
         auto rows = std::make_shared<std::atomic<qsizetype>>(0);
         // Numbers are cleaned and tested on the reading thread.
@@ -780,7 +812,7 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
                 *rows = row + 1;
                 QString number = Admit_Sheet_Number(cellAt(cells, numberColumn), *counts);
                 if (!number.isEmpty() && give(std::move(number)))
-                    give(Cap_Str_To_Length(cellAt(cells, messageColumn), kMessageCap));
+                    give(cellAt(cells, messageColumn));
             };
         } else {
             // The template as typed, its tags found once for all rows.
@@ -799,7 +831,7 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
                 if (numbers.isEmpty())
                     return;
                 // One message per row: each of its numbers gets the same text.
-                const QString message = Cap_Str_To_Length(templ->Fill(cells), kMessageCap);
+                const QString message = templ->Fill(cells);
                 for (QString &n : numbers)
                     if (!give(std::move(n)) || !give(QString(message)))
                         return;
@@ -829,7 +861,7 @@ void Excel_Dynamic_Msg::Import_Ended(Sheet_Read result, qsizetype rows)
             m_import->Finish(read);
         m_import.reset();
         m_importing = false;
-        Report_Main_List_Import(w, result, rows);
+        Report_Main_List_Import(w, result, rows, Rows_Left_Out_Text(m_sheetRows - Max_Rows));
     } catch (const std::exception &e) {
         logFailure("Insert_file_Func", e);
     }

@@ -9,9 +9,10 @@
 // column choice, 2 the template (kind 1). The main windows run it through
 // their outlet Dyn_Per_Excel_Window; it resets itself after every run and
 // ends its modal run itself. The workbook is read on a worker thread under
-// the please-wait sheet (Sheet_Import_Work), at most 50,000 rows of it; an
-// import whose read fails adds nothing and says so. Messages are capped at
-// 1600 units, never inside a surrogate pair.
+// the please-wait sheet (Sheet_Import_Work), at most 50,000 rows of it (the
+// end tells how many were left out); an import whose read fails adds nothing
+// and says so. A workbook or sheet that cannot be read is told in a box and
+// closes the wizard. Messages are taken whole.
 #include <QString>
 #include <memory>
 
@@ -21,6 +22,7 @@
 class Column_Choice_List;
 class Column_Tag_List;
 class Main_List_Import;
+class Ombrix_Main_Wnd;
 class PleaseWait_Modeless;
 class QCheckBox;
 class QComboBox;
@@ -87,6 +89,11 @@ public:
     // True while the workbook, a header or the rows are being read.
     bool Busy() const;
 
+    // Set by the opener for one run: that window's list is to be cleared
+    // first. The clear takes effect when the sheet's rows arrive, and only
+    // when they go to that window.
+    Ombrix_Main_Wnd *Clear_List_First = nullptr;
+
     int EXEL_OR_DYN_SMS = 0;
     QRadioButton *Radio_Excel_SMS = nullptr;
     QRadioButton *Radio_Dyn_Pers_SMS = nullptr;
@@ -128,11 +135,15 @@ private:
     void Show_Sheet_Part(bool show);
     void Sheet_Selection_Changed(int index);
     void Import_Ended(Sheet_Read result, qsizetype rows);
+    // The workbook or the chosen sheet cannot be read: the user is told why
+    // and the wizard closes.
+    void Close_Unreadable(Workbook_Fault fault);
 
     std::unique_ptr<Sheet_Import_Work> m_work;
     std::unique_ptr<Main_List_Import> m_import;
     bool m_importing = false;
     bool m_filling = false; // combo boxes filled by the wizard, not chosen
+    qsizetype m_sheetRows = 0; // the rows of the chosen sheet, as its header read counted them
 };
 
 // The screen of the spreadsheet message wizard: 0 kind, 1 file and sheet,

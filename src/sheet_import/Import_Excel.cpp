@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -46,6 +47,17 @@ Ombrix_Main_Wnd *mainWindowOfMode(const QString &mode)
 
 } // namespace
 
+void Show_As_Read_Only(QLineEdit *field)
+{
+    field->setReadOnly(true);
+    // A click still gives it the focus, so the path can be selected and copied.
+    field->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = field->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field->setPalette(palette);
+}
+
 Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent)
 {
     setObjectName(QStringLiteral("Import_Excel"));
@@ -54,7 +66,7 @@ Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent)
 
     file_path = new QLineEdit(this);
     file_path->setObjectName(QStringLiteral("file_path"));
-    file_path->setReadOnly(true);
+    Show_As_Read_Only(file_path);
     Sheet_ComboBox = new QComboBox(this);
     Sheet_ComboBox->setObjectName(QStringLiteral("Sheet_ComboBox"));
     contains_header = new QCheckBox(QStringLiteral("The first row holds column titles"), this);
@@ -125,11 +137,12 @@ Import_Excel *Import_Excel::defaultInstance() { return g_instance; }
 
 bool Import_Excel::Busy() const { return m_work->Busy() || !m_pendingLoad.isEmpty(); }
 
-int Import_Excel::Open_excel_Wnd(const QString &path, const QString &mode)
+int Import_Excel::Open_excel_Wnd(const QString &path, const QString &mode, bool clearFirst)
 {
     int code = 1;
     try {
         Load_Mode_str = mode;
+        m_clearFirst = clearFirst;
         Excel_Sheet_Number = 1;
         file_path->setText(path);
         contains_header->setChecked(true);
@@ -176,15 +189,19 @@ void Import_Excel::Load_file_Func(const QString &path)
         m_fillingSheets = true;
         Sheet_ComboBox->clear();
         m_fillingSheets = false;
-        m_work->Load(path, [this](const QStringList &names) {
-            // No sheet: the list stays empty and OK says there is no column.
-            if (names.isEmpty())
+        m_work->Load(path, [this](const Loaded_Sheets &sheets) {
+            if (sheets.fault != Workbook_Fault::None) {
+                Close_Unreadable(sheets.fault);
                 return;
+            }
             m_fillingSheets = true;
-            Sheet_ComboBox->addItems(names);
-            Sheet_ComboBox->setCurrentIndex(0);
+            for (qsizetype k = 0; k < sheets.names.size(); ++k)
+                Sheet_ComboBox->addItem(Sheet_List_Entry(sheets.names.at(k), sheets.hidden.value(k)));
+            // The first sheet the workbook shows.
+            const int first = qMax(0, int(sheets.hidden.indexOf(false)));
+            Sheet_ComboBox->setCurrentIndex(first);
             m_fillingSheets = false;
-            Sheet_Selection_Changed(0);
+            Sheet_Selection_Changed(first);
         });
     } catch (const std::exception &e) {
         logFailure("Load_file_Func", e);
@@ -197,7 +214,11 @@ void Import_Excel::Sheet_Selection_Changed(int index)
         return;
     try {
         Excel_Sheet_Number = index + 1;
-        m_work->Read_Header(index + 1, [this](const Sheet_Header &header) {
+        m_work->Read_Header(index + 1, [this](const Sheet_Header &header, Sheet_Read result) {
+            if (Header_Read_Failed(result)) {
+                Close_Unreadable(Workbook_Fault::Damaged);
+                return;
+            }
             excel_content = header.titles;
             // No header row: the column list stays as it was.
             if (header.titles.isEmpty())
@@ -208,6 +229,18 @@ void Import_Excel::Sheet_Selection_Changed(int index)
     } catch (const std::exception &e) {
         logFailure("Sheet_ComboBox", e);
     }
+}
+
+void Import_Excel::Close_Unreadable(Workbook_Fault fault)
+{
+    try {
+        Show_MessageBox(Workbook_Fault_Text(file_path->text(), fault));
+    } catch (const std::exception &e) {
+        logFailure("Load_file_Func", e);
+    }
+    m_work->Abandon();
+    excel_content.clear();
+    done(0);
 }
 
 void Import_Excel::Select_ALL_Pressed()
@@ -265,7 +298,7 @@ void Import_Excel::Insert_file_Func(const QString &path)
         for (Ombrix_Main_Wnd *w : {static_cast<Ombrix_Main_Wnd *>(Main_App_wnd), static_cast<Ombrix_Main_Wnd *>(GSM_App_wnd)})
             if (w)
                 w->prev_list_item = w->nsListDataObject()->count();
-        m_target = Sheet_Import_Target::For_Mode(Load_Mode_str);
+        m_target = Sheet_Import_Target::For_Mode(Load_Mode_str, m_clearFirst);
         if (!m_target) {
             Show_NSLog_Message(QStringLiteral("Import_Excel: no list for mode %1").arg(Load_Mode_str));
             done(1);

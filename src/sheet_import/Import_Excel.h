@@ -10,7 +10,9 @@
 // The workbook is loaded, a sheet's header read and its rows imported on a
 // worker thread under the please-wait sheet (Sheet_Import_Work); an import
 // whose read fails adds nothing and is reported with the target's failure
-// text. The dialog's work folder goes when it closes.
+// text. A workbook, or a chosen sheet, that cannot be read is told in a box
+// naming the file and the reason, and the dialog closes. The dialog's work
+// folder goes when it closes.
 #include <QString>
 #include <memory>
 
@@ -28,6 +30,11 @@ class Sheet_Import_Target;
 class Sheet_Import_Work;
 enum class Sheet_Read;
 
+// The dialogs' file field: it shows the path Browse or the opener chose and
+// takes no typing, so it looks like a display (the window's background, no
+// Tab stop) rather than a field that ignores what is typed in it.
+void Show_As_Read_Only(QLineEdit *field);
+
 class Import_Excel : public platform::ModalDialog {
     Q_OBJECT
 public:
@@ -39,8 +46,10 @@ public:
 
     // path: the workbook; mode: "AND", "GSM", "EX" or "TEMP". Runs the
     // dialog modally: 1 after OK has imported (also when the import failed),
-    // 0 after Cancel.
-    int Open_excel_Wnd(const QString &path, const QString &mode);
+    // 0 after Cancel, and when the workbook or its sheet could not be read
+    // (the user is told why and the dialog closes). clearFirst: a main
+    // window's list is cleared once rows of the sheet arrive.
+    int Open_excel_Wnd(const QString &path, const QString &mode, bool clearFirst = false);
 
     void OKPressed();
     void CancelPressed();
@@ -73,10 +82,14 @@ protected:
 private:
     void Sheet_Selection_Changed(int index);
     void Import_Ended(Sheet_Read result, qsizetype rows);
+    // The workbook or the chosen sheet cannot be read: the user is told why
+    // and the dialog closes.
+    void Close_Unreadable(Workbook_Fault fault);
 
     std::unique_ptr<Sheet_Import_Work> m_work;
     std::unique_ptr<Sheet_Import_Target> m_target;
     QString m_pendingLoad; // loaded once the dialog shows
     bool m_importing = false;
     bool m_fillingSheets = false;
+    bool m_clearFirst = false;
 };

@@ -29,18 +29,31 @@ QString Admit_Sheet_Number(const QString &cell, Admission_Counts &counts)
     return number;
 }
 
-Main_List_Import::Main_List_Import(Ombrix_Main_Wnd *window)
-    : m_window(window), m_before(window->nsListDataObject()->count())
+Main_List_Import::Main_List_Import(Ombrix_Main_Wnd *window, bool clearFirst)
+    : m_window(window), m_before(window->nsListDataObject()->count()), m_clearFirst(clearFirst)
 {
+}
+
+void Main_List_Import::Clear_If_Asked()
+{
+    if (!m_clearFirst || m_cleared)
+        return;
+    m_saved = m_window->nsListDataObject()->takeAll();
+    m_window->Reload_Table();
+    m_cleared = true;
+    m_before = 0;
+    m_window->prev_list_item = 0; // the count noted before the import, of the cleared list
 }
 
 void Main_List_Import::Take_Numbers(const QStringList &numbers, const QString &message)
 {
+    Clear_If_Asked();
     m_window->Insert_Admitted_Rows(numbers, message);
 }
 
 void Main_List_Import::Take_Pairs(const QStringList &pairs)
 {
+    Clear_If_Asked();
     QList<RecipientRow> rows;
     rows.reserve(pairs.size() / 2);
     for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
@@ -54,32 +67,48 @@ void Main_List_Import::Finish(bool read)
     TOT += m_counts->valid.load();
     RecipientList *list = m_window->nsListDataObject();
     const int added = list->count() - m_before;
-    if (read || added <= 0)
-        return;
-    // The newest rows are the top ones.
-    QList<int> top(added);
-    std::iota(top.begin(), top.end(), 0);
-    list->removeAt(std::move(top));
-    m_window->Reload_Table();
-    m_window->Update_List_Count();
+    if (!read && added > 0) {
+        // The newest rows are the top ones.
+        QList<int> top(added);
+        std::iota(top.begin(), top.end(), 0);
+        list->removeAt(std::move(top));
+    }
+    if (m_cleared && list->isEmpty()) {
+        list->restore(std::move(m_saved));
+        m_window->prev_list_item = list->count(); // as it was: nothing was imported
+    }
+    m_saved = {};
+    if (!read || m_cleared) {
+        m_window->Reload_Table();
+        m_window->Update_List_Count();
+    }
 }
 
-void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows)
+void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows, const QString &note)
 {
     if (!window)
         return;
-    if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range)
+    if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range) {
         Show_MessageBox(Load_Failure_Text());
-    else if (result == Sheet_Read::Read && (rows == 0 || window->nsListDataObject()->count() == window->prev_list_item))
-        Show_MessageBox(Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD));
+        return;
+    }
+    if (result != Sheet_Read::Read)
+        return;
+    QString text;
+    if (rows == 0 || window->nsListDataObject()->count() == window->prev_list_item)
+        text = Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD);
+    if (!note.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+    if (!text.isEmpty())
+        Show_MessageBox(text);
 }
 
 namespace {
 
 class Main_Window_Target final : public Sheet_Import_Target {
 public:
-    explicit Main_Window_Target(Ombrix_Main_Wnd *w)
-        : m_import(w), m_message(w->_messageEdit->toPlainText()) // whole, as the composer holds it
+    Main_Window_Target(Ombrix_Main_Wnd *w, bool clearFirst)
+        : m_import(w, clearFirst), m_message(w->_messageEdit->toPlainText()) // whole, as the composer holds it
     {
     }
     std::shared_ptr<Admission_Counts> Counts() const override { return m_import.Counts(); }
@@ -144,12 +173,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<Sheet_Import_Target> Sheet_Import_Target::For_Mode(const QString &mode)
+std::unique_ptr<Sheet_Import_Target> Sheet_Import_Target::For_Mode(const QString &mode, bool clearFirst)
 {
     if (mode == QLatin1String("AND"))
-        return Main_App_wnd ? std::make_unique<Main_Window_Target>(Main_App_wnd) : nullptr;
+        return Main_App_wnd ? std::make_unique<Main_Window_Target>(Main_App_wnd, clearFirst) : nullptr;
     if (mode == QLatin1String("GSM"))
-        return GSM_App_wnd ? std::make_unique<Main_Window_Target>(GSM_App_wnd) : nullptr;
+        return GSM_App_wnd ? std::make_unique<Main_Window_Target>(GSM_App_wnd, clearFirst) : nullptr;
     if (mode == QLatin1String("EX"))
         return Exclusion_wnd ? std::make_unique<Exclusion_Target>(Exclusion_wnd) : nullptr;
     if (mode == QLatin1String("TEMP"))

@@ -5,6 +5,8 @@
 // failure with the list's own text).
 #include <QList>
 #include <QString>
+
+#include "shell/Recipient_List.h"
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -27,7 +29,10 @@ QString Admit_Sheet_Number(const QString &cell, Admission_Counts &counts);
 // Admit_Sheet_Number; the window adds them through the rest of its admission.
 class Main_List_Import {
 public:
-    explicit Main_List_Import(Ombrix_Main_Wnd *window);
+    // clearFirst: the user asked to clear the list first; it is cleared when
+    // the first numbers arrive, so the list stays as it is while the sheet is
+    // chosen and read, and comes back when the read fails or adds nothing.
+    explicit Main_List_Import(Ombrix_Main_Wnd *window, bool clearFirst = false);
 
     Ombrix_Main_Wnd *Window() const { return m_window; }
     const std::shared_ptr<Admission_Counts> &Counts() const { return m_counts; }
@@ -36,12 +41,18 @@ public:
     // Pairs of (number, message).
     void Take_Pairs(const QStringList &pairs);
     // The read has ended: the counts join TOT_PROC and TOT; when the read
-    // failed, every row this import added goes again.
+    // failed, every row this import added goes again. A list cleared first
+    // comes back when no row of the import stays in it.
     void Finish(bool read);
 
 private:
+    void Clear_If_Asked();
+
     Ombrix_Main_Wnd *m_window;
     int m_before;
+    bool m_clearFirst;
+    bool m_cleared = false;
+    RecipientList::Taken_Rows m_saved; // the rows cleared
     std::shared_ptr<Admission_Counts> m_counts = std::make_shared<Admission_Counts>();
 };
 
@@ -49,7 +60,8 @@ enum class Sheet_Read;
 // What a main window's user is told when an import into its list has ended:
 // the window's load failure text when the sheet could not be read, the
 // import summary when the sheet gave no row (`rows`) or nothing was added.
-void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows);
+// A `note` on a read that succeeded follows the summary, or is told alone.
+void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows, const QString &note = QString());
 
 // The sheet import dialog's target of a mode: "AND" and "GSM" the main
 // windows' lists (with the composer's message), "EX" the exclusion wizard's
@@ -65,6 +77,7 @@ public:
     // The read has ended; when it failed, what the import added goes again.
     virtual void Finish(bool read) = 0;
 
-    // Null for an unknown mode or a target that is not there.
-    static std::unique_ptr<Sheet_Import_Target> For_Mode(const QString &mode);
+    // Null for an unknown mode or a target that is not there. clearFirst:
+    // a main window's list is cleared first (Main_List_Import).
+    static std::unique_ptr<Sheet_Import_Target> For_Mode(const QString &mode, bool clearFirst = false);
 };

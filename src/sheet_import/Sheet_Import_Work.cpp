@@ -6,7 +6,33 @@
 #include "shell/PleaseWait_Modeless.h"
 #include "shell/Text_Functions.h"
 
+#include <QFileInfo>
+
 #include <utility>
+
+QString Workbook_Fault_Text(const QString &path, Workbook_Fault fault)
+{
+    QString reason;
+    switch (fault) {
+    case Workbook_Fault::None:
+    case Workbook_Fault::Damaged: reason = QStringLiteral("it is damaged."); break;
+    case Workbook_Fault::Unreadable: reason = QStringLiteral("it cannot be opened (it is missing, or you may not read it)."); break;
+    case Workbook_Fault::Not_A_Workbook: reason = QStringLiteral("it is not an Excel workbook (.xlsx)."); break;
+    case Workbook_Fault::Too_Large: reason = QStringLiteral("it is too large to be unpacked safely."); break;
+    case Workbook_Fault::Not_Unpacked:
+        reason = QStringLiteral("it could not be unpacked on this computer (the temporary folder is full or cannot be written).");
+        break;
+    case Workbook_Fault::No_Sheet: reason = QStringLiteral("it holds no sheet."); break;
+    }
+    return QStringLiteral("The file \"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
+QString Sheet_List_Entry(const QString &name, bool hidden)
+{
+    return hidden ? name + QStringLiteral(" (hidden)") : name;
+}
+
+bool Header_Read_Failed(Sheet_Read result) { return result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range; }
 
 // One step: its stop flag (read by the worker) and whether its results still
 // count (main thread only).
@@ -69,7 +95,7 @@ void Sheet_Import_Work::Release()
     m_keptSheet = 0;
 }
 
-void Sheet_Import_Work::Load(const QString &path, std::function<void(const QStringList &names)> done)
+void Sheet_Import_Work::Load(const QString &path, std::function<void(const Loaded_Sheets &sheets)> done)
 {
     Release();
     auto step = Begin();
@@ -84,16 +110,21 @@ void Sheet_Import_Work::Load(const QString &path, std::function<void(const QStri
     load.done = [this, step, unpacked, done = std::move(done)](int) {
         if (step->abandoned)
             return;
-        QStringList names = SpreadsheetWriter::Install_Workbook(std::move(*unpacked));
-        if (!SpreadsheetWriter::Loaded_Workbook_Has_Sheets())
-            names.clear();
+        Loaded_Sheets sheets;
+        sheets.names = SpreadsheetWriter::Install_Workbook(std::move(*unpacked));
+        sheets.hidden = SpreadsheetWriter::Loaded_Sheets_Hidden();
+        sheets.fault = SpreadsheetWriter::Loaded_Workbook_Fault();
+        if (sheets.fault != Workbook_Fault::None) {
+            sheets.names.clear();
+            sheets.hidden.clear();
+        }
         End(step);
-        done(names);
+        done(sheets);
     };
     Start_Batch_Load(std::move(load));
 }
 
-void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header)> done)
+void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header, Sheet_Read result)> done)
 {
     Release();
     auto step = Begin();
@@ -122,7 +153,7 @@ void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sh
         if (out->header.columns >= 0)
             Excel_Sheet_Columns = out->header.columns;
         End(step);
-        done(out->header);
+        done(out->header, out->result);
     };
     Start_Batch_Load(std::move(load));
 }

@@ -22,6 +22,21 @@
 
 class PleaseWait_Modeless;
 
+// The sheets of a loaded workbook, or why there are none.
+struct Loaded_Sheets {
+    QStringList names;  // workbook order
+    QList<bool> hidden; // for each name
+    Workbook_Fault fault = Workbook_Fault::None;
+};
+
+// What the user is told when a workbook cannot be loaded or a sheet of it
+// cannot be read: the file's name and the reason in plain words.
+QString Workbook_Fault_Text(const QString &path, Workbook_Fault fault);
+// A sheet's entry in the dialogs' sheet lists: its name, marked when hidden.
+QString Sheet_List_Entry(const QString &name, bool hidden);
+// Whether a header read failed (the sheet cannot be read).
+bool Header_Read_Failed(Sheet_Read result);
+
 class Sheet_Import_Work {
 public:
     explicit Sheet_Import_Work(PleaseWait_Modeless *sheet);
@@ -33,16 +48,18 @@ public:
     bool Busy() const { return m_busy; }
 
     // Unpacks the workbook and makes it the loaded one (Excel_Sheet_Columns
-    // 1); done gets its sheet names, none when the file holds no sheet.
-    void Load(const QString &path, std::function<void(const QStringList &names)> done);
+    // 1); done gets its sheets, none (and the fault) when the file holds no
+    // sheet that can be read.
+    void Load(const QString &path, std::function<void(const Loaded_Sheets &sheets)> done);
 
     // The header row of sheet k (1-based) of the loaded workbook. When the
     // read tells the sheet's column count, Excel_Sheet_Columns takes it
-    // before done runs. A failure is logged; done gets what was read. The
+    // before done runs. A failure is logged; done gets what was read and the
+    // read's outcome. The
     // header read parses the whole sheet for its width; the rows it finds are
     // kept (up to Kept_Rows_Bytes) for an import of the same sheet, which then
     // needs no second parse.
-    void Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header)> done);
+    void Read_Header(int sheetNumber, std::function<void(const Sheet_Header &header, Sheet_Read result)> done);
 
     // Worker thread: turns one row (its cells of the used columns, and its
     // index from 0) into the values the import takes, handed to give() in

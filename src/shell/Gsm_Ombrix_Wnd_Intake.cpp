@@ -32,6 +32,7 @@
 #include "android/Connection_Info.h"
 #include "android/Phone_List_Wnd.h"
 #include "records/Exclusion_Wizard.h"
+#include "sheet_import/Excel_Dynamic_Msg.h"
 #include "sheet_import/Import_Excel.h"
 
 #if __has_include("EXCEL_XLSX/SpreadsheetWriter.h")
@@ -191,18 +192,12 @@ void Ombrix_Main_Wnd::Load_Number()
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
-            RecipientList::Taken_Rows saved;
-            if (start == Intake_Clear_First) {
-                saved = nsListDataObject()->takeAll();
-                Reload_Table();
-                Update_List_Count();
-            }
             prev_list_item = nsListDataObject()->count();
+            // "Clear the list first" takes effect when the sheet's rows arrive:
+            // the list stays as it is while the dialog is open.
             if (Import_Excel *dialog = Import_Excel::defaultInstance())
-                dialog->Open_excel_Wnd(path, Is_Modem_Window() ? QStringLiteral("GSM") : QStringLiteral("AND"));
-            // Nothing imported after "clear the list first": the old rows come back.
-            if (!saved.empty() && nsListDataObject()->isEmpty())
-                nsListDataObject()->restore(std::move(saved));
+                dialog->Open_excel_Wnd(path, Is_Modem_Window() ? QStringLiteral("GSM") : QStringLiteral("AND"),
+                                       start == Intake_Clear_First);
             Reload_Table();
             Update_List_Count();
             return;
@@ -223,16 +218,15 @@ void Ombrix_Main_Wnd::Excel_Msg_Load_Btn()
             Show_NSLog_Message(QStringLiteral("Excel_Msg_Load_Btn: the spreadsheet message wizard was not made"));
             return;
         }
-        RecipientList::Taken_Rows saved;
-        if (start == Intake_Clear_First) {
-            saved = nsListDataObject()->takeAll();
-            Reload_Table();
-            Update_List_Count();
-        }
+        // "Clear the list first" takes effect when the sheet's rows arrive:
+        // the list stays as it is while the wizard is open.
+        auto *wizard = qobject_cast<Excel_Dynamic_Msg *>(Dyn_Per_Excel_Window);
+        if (wizard)
+            wizard->Clear_List_First = start == Intake_Clear_First ? this : nullptr;
         platform::runModal(*Dyn_Per_Excel_Window);
         Dyn_Per_Excel_Window->hide();
-        if (!saved.empty() && nsListDataObject()->isEmpty())
-            nsListDataObject()->restore(std::move(saved));
+        if (wizard)
+            wizard->Clear_List_First = nullptr;
         Reload_Table();
         Update_List_Count();
     } catch (const std::exception &e) {

@@ -768,7 +768,9 @@ TEST_F(ExclusionWizardTest, NumbersScreenImportsFiles)
         // A workbook goes to the sheet import dialog with the "EX" target;
         // cancelled there, it changes nothing and says nothing.
         ui.clear();
-        w.m_loadfile_edit->setText(tmp.writeFile("in/g.xlsx", "PK"));
+        const QString book = tmp.root() + "/in/g.xlsx"; // a real workbook: the export template
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OMBRIX_BUILD_DIR") + "/share/qova-ombrix/Template.xlsx", book));
+        w.m_loadfile_edit->setText(book);
         QString mode;
         {
             ScriptedModal sheet("Import_Excel", [&](QDialog &d) {

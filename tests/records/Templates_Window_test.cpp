@@ -362,7 +362,10 @@ TEST_F(TemplatesWindow, SpreadsheetImportGoesThroughTheSheetImportWithItsTarget)
                 EXPECT_TRUE(pressButton(d, "Cancel"));
             });
             ui.clear();
-            ui.queueOpenPath(tmp.writeFile("in/book.XLSX", "PK"));
+            // A real workbook: the export template.
+            const QString book = tmp.root() + "/book.XLSX";
+            ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OMBRIX_BUILD_DIR") + "/share/qova-ombrix/Template.xlsx", book));
+            ui.queueOpenPath(book);
             w.Import_Btn();
             EXPECT_EQ(sheet.runs(), 1);
         }

@@ -176,8 +176,8 @@ TEST_F(SheetImportTest, WizardNumberAndMessageColumns)
     EXPECT_EQ(TOT, 2);
     EXPECT_TRUE(ui.informations().isEmpty());
 
-    // Messages longer than 1600 units are cut, never inside a surrogate pair;
-    // nothing admitted: the summary.
+    // Messages longer than 1600 units are kept whole, an emoji at the 1600th
+    // unit too; nothing admitted: the summary.
     const QString longOnes = python("long.xlsx",
                                     "wb = openpyxl.Workbook(); ws = wb.active\n"
                                     "ws.append(['+447911000001', 'a' * 1599 + '\\U0001F600' + 'tail'])\n"
@@ -186,8 +186,8 @@ TEST_F(SheetImportTest, WizardNumberAndMessageColumns)
     ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
     twoColumns(android(), longOnes, 0, 1);
     ASSERT_EQ(numbers(android()).size(), 4);
-    EXPECT_EQ(messages(android())[0], QString(1600, 'b'));
-    EXPECT_EQ(messages(android())[1], QString(1599, 'a'));
+    EXPECT_EQ(messages(android())[0], QString(2000, 'b'));
+    EXPECT_EQ(messages(android())[1], QString(1599, 'a') + QString::fromUtf8("\U0001F600") + "tail");
     ui.clear();
     twoColumns(android(), longOnes, 0, 1);
     EXPECT_EQ(ui.informations(), QStringList{"\n" + Import_Summary_Text(2, 2, 2, 0)}) << "all duplicates";
@@ -231,6 +231,8 @@ TEST_F(SheetImportTest, WizardUsesTheFirst50000RowsAndAFailedReadAddsNothing)
     ASSERT_EQ(numbers(gsm()).size(), 50000);
     EXPECT_EQ(numbers(gsm()).first(), "+447900049999");
     EXPECT_EQ(messages(gsm()).first(), "m49999");
+    // The end says what was left out.
+    EXPECT_EQ(ui.informations(), QStringList{"\nOnly the first 50,000 rows of the sheet were read: 1 row was left out."});
 
     // Cancelled after "clear the list first": the rows come back.
     ScriptedModal clearFirst("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
@@ -240,12 +242,13 @@ TEST_F(SheetImportTest, WizardUsesTheFirst50000RowsAndAFailedReadAddsNothing)
     });
     EXPECT_EQ(numbers(gsm()).size(), 50000);
 
-    // A sheet that breaks off after 60,000 cells of rows: nothing stays.
+    // A sheet whose row after 40,000 good ones (60,000 cells) holds a cell
+    // that cannot be placed: nothing stays.
     QByteArray rows = "<sheetData>";
     for (int r = 1; r <= 40000; ++r)
         rows += "<row><c r=\"A" + QByteArray::number(r) + "\"><v>44791" + QByteArray::number(1000000 + r)
               + "</v></c><c r=\"B" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-    const QString broken = handMade("broken.xlsx", rows + "<row><c r=\"A40001\"><v>1</v>");
+    const QString broken = handMade("broken.xlsx", rows + "<row><c r=\"A40001\" t=\"s\"><v>-1</v></c></row></sheetData>");
     ui.clear();
     withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
         browse(w, 1, broken);
@@ -258,4 +261,41 @@ TEST_F(SheetImportTest, WizardUsesTheFirst50000RowsAndAFailedReadAddsNothing)
     EXPECT_EQ(numbers(gsm()).size(), 50000) << "the old rows, none of the broken sheet's";
     EXPECT_EQ(numbers(gsm()).first(), "+447900049999");
     EXPECT_EQ(ui.informations(), QStringList{"\n" + Load_Failure_Text()});
+}
+
+TEST_F(SheetImportTest, WizardLeftOutRowsFollowTheSummaryAndAnUnreadableWorkbookClosesIt)
+{
+    // 50,002 rows, none of them a number: the summary, then the rows left out.
+    const QString words = python("words.xlsx",
+                                 "wb = xlsxwriter.Workbook(sys.argv[1], {'constant_memory': True})\n"
+                                 "ws = wb.add_worksheet()\n"
+                                 "for r in range(50002):\n"
+                                 "    ws.write_string(r, 0, 'word')\n"
+                                 "wb.close()\n");
+    gsm_and_none = 1;
+    twoColumns(gsm(), words, 0, 0);
+    EXPECT_EQ(TOT, 0);
+    EXPECT_EQ(ui.informations(), QStringList{"\n" + Import_Summary_Text(TOT_PROC, 0, 0, 0)
+                                             + "\nOnly the first 50,000 rows of the sheet were read: 2 rows were left out."});
+
+    // A file that is no workbook at Browse, a sheet that cannot be read when
+    // chosen: told, and the wizard closes; the list stays as it was.
+    gsm().Create_Num_Msg_List("111", "old");
+    ScriptedModal clearFirst("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
+    const QString text = tmp.writeFile("notes.xlsx", "Mobile,Message\n");
+    QMap<QString, QByteArray> parts = xlsxtest::workbookParts("", {});
+    parts[QStringLiteral("xl/worksheets/sheet1.xml")] = "<worksheet><sheetData><row><c r=\"A1\"><v>1";
+    const QString cut = xlsxtest::makePackage(tmp.root() + "/cut.xlsx", parts);
+    for (const auto &[book, reason] : {std::pair{text, "it is not an Excel workbook (.xlsx)."}, std::pair{cut, "it is damaged."}}) {
+        ui.clear();
+        withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
+            browse(w, 1, book);
+            if (w.isVisible())
+                chooseSheet(w, 0);
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_EQ(ui.informations(),
+                  QStringList{QStringLiteral("\nThe file \"%1\" could not be read: %2").arg(QFileInfo(book).fileName(), reason)});
+        EXPECT_EQ(numbers(gsm()), QStringList{"111"});
+    }
 }

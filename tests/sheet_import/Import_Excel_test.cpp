@@ -10,10 +10,16 @@
 #include "shell/Number_File_Reader.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTableView>
+
+#include <sys/stat.h>
 
 using testsupport::pressButton;
 using testsupport::ScriptedModal;
@@ -144,26 +150,24 @@ TEST_F(SheetImportTest, CancelAndNothingAdmittedLeaveTheListAsItWasAlsoAfterClea
 TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
 {
     // 60,000 good rows (more than one batch reaches the list before the
-    // fault), then a cell that cannot be placed; and a part that breaks off.
+    // fault), then a cell that cannot be placed: the header read passes it,
+    // the import stops there.
     QByteArray rows = "<sheetData>";
     for (int r = 1; r <= 60000; ++r)
         rows += "<row><c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>+4479" + QByteArray::number(10000000 + r)
               + "</t></is></c></row>";
     const QString outOfRange = handMade("range.xlsx", rows + "<row><c r=\"A60001\" t=\"s\"><v>-1</v></c></row></sheetData>");
-    const QString malformed = handMade("broken.xlsx", rows + "<row><c r=\"A60001\"><v>1</v>");
     gsm().Create_Num_Msg_List("111", "old");
     ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
-    for (const QString &book : {outOfRange, malformed}) {
-        ui.clear();
-        loadNumbers(gsm(), book, [&](Import_Excel &d) {
-            d.contains_header->setChecked(false);
-            tick(d.ListData, {0});
-            importNow(d);
-        });
-        EXPECT_EQ(numbers(gsm()), QStringList{"111"}) << book.toStdString();
-        EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 1");
-        EXPECT_EQ(ui.informations(), QStringList{"\n" + Load_Failure_Text()});
-    }
+    ui.clear();
+    loadNumbers(gsm(), outOfRange, [&](Import_Excel &d) {
+        d.contains_header->setChecked(false);
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    EXPECT_EQ(numbers(gsm()), QStringList{"111"});
+    EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 1");
+    EXPECT_EQ(ui.informations(), QStringList{"\n" + Load_Failure_Text()});
 
     // The exclusion numbers and the templates: the opener's own text, and
     // nothing added either.
@@ -178,7 +182,7 @@ TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
     onExclusionNumbers([&](Exclusion_Wizard &w) {
         w.chk_and_insert_validation("999");
         ui.clear();
-        loadExclusionNumbers(w, malformed, failing("EX"));
+        loadExclusionNumbers(w, outOfRange, failing("EX"));
         EXPECT_EQ(w.m_ex_num_list_Data->count(), 1);
         EXPECT_EQ(w.m_st_num_count->text(), "Total Numbers : 1");
         ASSERT_EQ(ui.informations().size(), 1);
@@ -186,7 +190,7 @@ TEST_F(SheetImportTest, AFailingReadAddsNothingAndSaysSo)
     });
     inTemplates([&](Templates &w) {
         ui.clear();
-        importTemplates(w, malformed, failing("TEMP"));
+        importTemplates(w, outOfRange, failing("TEMP"));
         EXPECT_TRUE(w.nsTemplateListData()->isEmpty());
         EXPECT_FALSE(w.Rows_Changed());
         ASSERT_EQ(ui.informations().size(), 1);
@@ -289,14 +293,6 @@ TEST_F(SheetImportTest, ColumnListsOfOddSheets)
         pressButton(d, "Cancel");
     });
 
-    ui.clear();
-    loadNumbers(gsm(), tmp.writeFile("text.xlsx", "Mobile\n123\n"), [&](Import_Excel &d) {
-        EXPECT_EQ(d.Sheet_ComboBox->count(), 0);
-        EXPECT_TRUE(d.ListData->isEmpty());
-        pressButton(d, "OK");
-        EXPECT_EQ(ui.informations(), QStringList{"\nThere is no column."});
-        pressButton(d, "Cancel");
-    });
 }
 
 TEST_F(SheetImportTest, AWorkbookSavedByLibreOffice)
@@ -345,4 +341,212 @@ TEST_F(SheetImportTest, ExitDuringAnImportStopsItAndAddsNothing)
     EXPECT_TRUE(stopped);
     EXPECT_EQ(numbers(gsm()), QStringList{"111"});
     EXPECT_TRUE(ui.informations().isEmpty()) << "a stop is no failure to report";
+}
+
+TEST_F(SheetImportTest, AWorkbookThatCannotBeReadIsToldAndTheDialogCloses)
+{
+    const QString good = python("good.xlsx", "wb = openpyxl.Workbook(); wb.active.append(['Mobile'])\n"
+                                             "for i in range(300): wb.active.append(['+4479%08d' % i])\n"
+                                             "wb.save(sys.argv[1])\n");
+    const QByteArray goodBytes = xlsxtest::readFile(good);
+    QMap<QString, QByteArray> junk = xlsxtest::workbookParts("", {});
+    static const char kJunk[] = "\x89\x01\xfe junk \x00\x02 not xml";
+    junk[QStringLiteral("xl/worksheets/sheet1.xml")] = QByteArray(kJunk, sizeof kJunk - 1);
+    QMap<QString, QByteArray> doctype = xlsxtest::workbookParts("", {});
+    doctype[QStringLiteral("xl/worksheets/sheet1.xml")] =
+        "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\">"
+        "<is><t>&a;</t></is></c></row></sheetData></worksheet>";
+    QMap<QString, QByteArray> bomb = xlsxtest::workbookParts("", {});
+    bomb[QStringLiteral("xl/worksheets/sheet1.xml")] = "<worksheet>" + QByteArray(8 << 20, ' ') + "</worksheet>";
+    QMap<QString, QByteArray> noWorkbook;
+    noWorkbook[QStringLiteral("notes/readme.txt")] = "just an archive";
+    const QString locked = tmp.writeFile("locked.xlsx", goodBytes);
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    const bool canLock = !QFile(locked).open(QIODevice::ReadOnly); // not when run as root
+
+    const struct {
+        QString book;
+        const char *reason;
+    } cases[] = {
+        {tmp.writeFile("notes.xlsx", "Mobile\n123\n"), "it is not an Excel workbook (.xlsx)."},
+        {xlsxtest::makePackage(tmp.root() + "/archive.xlsx", noWorkbook), "it is not an Excel workbook (.xlsx)."},
+        {tmp.writeFile("cut.xlsx", goodBytes.left(goodBytes.size() * 6 / 10)), "it is damaged."},
+        {xlsxtest::makePackage(tmp.root() + "/bomb.xlsx", bomb), "it is too large to be unpacked safely."},
+        {xlsxtest::makePackage(tmp.root() + "/junk.xlsx", junk), "it is damaged."},
+        {xlsxtest::makePackage(tmp.root() + "/doctype.xlsx", doctype), "it is damaged."},
+        {handMade("breaks.xlsx", "<sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>Mobile</t></is></c></row><row><c"),
+         "it is damaged."},
+        {handMade("range.xlsx", "<sheetData><row><c r=\"A1\" t=\"s\"><v>-1</v></c></row></sheetData>"), "it is damaged."},
+        {canLock ? locked : QString(), "it cannot be opened (it is missing, or you may not read it)."},
+    };
+    gsm().Create_Num_Msg_List("111", "old");
+    ScriptedModal clearFirst("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
+    for (const auto &c : cases) {
+        if (c.book.isEmpty())
+            continue;
+        const std::string name = QFileInfo(c.book).fileName().toStdString();
+        ui.clear();
+        loadNumbers(gsm(), c.book, [&](Import_Excel &d) { EXPECT_FALSE(d.isVisible()) << name; });
+        EXPECT_EQ(ui.informations(), QStringList{QStringLiteral("\nThe file \"%1\" could not be read: %2")
+                                                     .arg(QFileInfo(c.book).fileName(), QLatin1String(c.reason))})
+            << name;
+        EXPECT_EQ(numbers(gsm()), QStringList{"111"}) << name << ": nothing added, nothing cleared";
+    }
+
+    // A second sheet that cannot be read: chosen, it closes the dialog too.
+    QMap<QString, QByteArray> twoSheets = xlsxtest::workbookParts("<sheetData><row><c r=\"A1\"><v>1</v></c></row></sheetData>", {});
+    twoSheets[QStringLiteral("xl/workbook.xml")] =
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets>"
+        "<sheet name=\"Good\"/><sheet name=\"Gone\"/></sheets></workbook>";
+    const QString gone = xlsxtest::makePackage(tmp.root() + "/gone.xlsx", twoSheets);
+    ui.clear();
+    loadNumbers(gsm(), gone, [&](Import_Excel &d) {
+        EXPECT_EQ(d.Sheet_ComboBox->count(), 2);
+        EXPECT_EQ(titles(d.ListData), QStringList{"1"});
+        d.Sheet_ComboBox->setCurrentIndex(1);
+        ASSERT_TRUE(serveEventsUntil([&] { return !d.isVisible(); }));
+    });
+    EXPECT_EQ(ui.informations(), QStringList{"\nThe file \"gone.xlsx\" could not be read: it is damaged."});
+
+    // The dialog ends as a Cancel would: the exclusion wizard adds no word of its own.
+    Import_Excel &dlg = app->sheetImport;
+    {
+        ScriptedModal s("Import_Excel", [&](QDialog &) { ASSERT_TRUE(serveEventsUntil([&] { return !dlg.Busy(); })); });
+        EXPECT_EQ(dlg.Open_excel_Wnd(cases[0].book, "EX"), 0);
+    }
+    onExclusionNumbers([&](Exclusion_Wizard &w) {
+        ui.clear();
+        loadExclusionNumbers(w, cases[4].book, [&](Import_Excel &) {});
+        EXPECT_EQ(ui.informations(), QStringList{"\nThe file \"junk.xlsx\" could not be read: it is damaged."});
+        EXPECT_TRUE(w.m_ex_num_list_Data->isEmpty());
+    });
+}
+
+TEST_F(SheetImportTest, TheFirstVisibleSheetIsPreselectedAndHiddenSheetsAreMarked)
+{
+    const QString book = python("hidden.xlsx",
+                                "wb = openpyxl.Workbook()\n"
+                                "old = wb.active; old.title = 'Old'; old.append(['Old numbers']); old.append(['111111'])\n"
+                                "old.sheet_state = 'hidden'\n"
+                                "secret = wb.create_sheet('Secret'); secret.append(['Secret']); secret.sheet_state = 'veryHidden'\n"
+                                "live = wb.create_sheet('Live'); live.append(['Mobile', 'Name']); live.append(['+447911123456', 'Anna'])\n"
+                                "wb.active = 2\n"
+                                "wb.save(sys.argv[1])\n");
+    const QStringList listed{"Old (hidden)", "Secret (hidden)", "Live"};
+    auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        EXPECT_EQ(items(d.Sheet_ComboBox), listed);
+        EXPECT_EQ(d.Sheet_ComboBox->currentIndex(), 2);
+        EXPECT_EQ(Excel_Sheet_Number, 3);
+        EXPECT_EQ(titles(d.ListData), (QStringList{"Mobile", "Name"}));
+        // A hidden sheet can still be chosen.
+        chooseSheet(d, 0);
+        EXPECT_EQ(titles(d.ListData), QStringList{"Old numbers"});
+        chooseSheet(d, 2);
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    EXPECT_EQ(numbers(gsm()), QStringList{"+447911123456"});
+
+    // The wizard marks them too, and leaves the choice to the user.
+    gsm_and_none = 1;
+    ScriptedModal append("Load_Num_Info", [](QDialog &d) { pressButton(d, "NO"); });
+    withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
+        browse(w, 0, book);
+        EXPECT_EQ(items(w.Sheet_ComboBox), listed);
+        EXPECT_EQ(w.Sheet_ComboBox->currentIndex(), -1);
+        press(w, "cancel_btn");
+    });
+}
+
+TEST_F(SheetImportTest, ClearTheListFirstTakesEffectWhenTheRowsArrive)
+{
+    const QString book = python("people.xlsx", kPeople);
+    const QString failing = handMade("range.xlsx", "<sheetData><row><c r=\"A1\"><v>447911000001</v></c></row>"
+                                                   "<row><c r=\"A2\" t=\"s\"><v>-1</v></c></row></sheetData>");
+    gsm_and_none = 1;
+    gsm().Create_Num_Msg_List("111", "old");
+    gsm().Create_Num_Msg_List("222", "old");
+    const QStringList old{"222", "111"};
+    // The list as the user sees it: rows, table and count.
+    const auto unchanged = [&](const char *where) {
+        EXPECT_EQ(numbers(gsm()), old) << where;
+        EXPECT_EQ(gsm().idTableView()->model()->rowCount(), 2) << where;
+        EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 2") << where;
+    };
+    ScriptedModal clearFirst("Load_Num_Info", [](QDialog &d) { pressButton(d, "YES"); });
+
+    // Cancel: the list was never emptied.
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        unchanged("the dialog open");
+        tick(d.ListData, {0});
+        pressButton(d, "Cancel");
+    });
+    unchanged("after Cancel");
+    // A read that fails on the way: the list as it was.
+    ui.clear();
+    loadNumbers(gsm(), failing, [&](Import_Excel &d) {
+        d.contains_header->setChecked(false);
+        tick(d.ListData, {0});
+        importNow(d);
+    });
+    unchanged("after a failed read");
+    EXPECT_EQ(ui.informations(), QStringList{"\n" + Load_Failure_Text()});
+    // An import: the old rows go once the new ones come.
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        tick(d.ListData, {0});
+        unchanged("the columns ticked");
+        importNow(d);
+    });
+    EXPECT_EQ(numbers(gsm()), (QStringList{"07700900123", "447911123456"}));
+    EXPECT_EQ(gsm()._gsm_list_count->text(), "Total Numbers : 2");
+
+    // The wizard, the same way.
+    gsm().Create_Num_Msg_List("333", "old");
+    const QStringList before = numbers(gsm());
+    withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
+        browse(w, 0, book);
+        chooseSheet(w, 0);
+        EXPECT_EQ(numbers(gsm()), before) << "the wizard open";
+        EXPECT_EQ(gsm().idTableView()->model()->rowCount(), 3);
+        press(w, "cancel_btn");
+    });
+    EXPECT_EQ(numbers(gsm()), before);
+    EXPECT_EQ(twoColumns(gsm(), book, 0, 1), 1);
+    EXPECT_EQ(numbers(gsm()), (QStringList{"07700900123", "447911123456"}));
+    EXPECT_EQ(messages(gsm()), (QStringList{"", "Anna"}));
+}
+
+TEST_F(SheetImportTest, TheFileFieldsShowThePathAndTakeNoTyping)
+{
+    const QString book = python("people.xlsx", kPeople);
+    const auto check = [](QLineEdit *field, const QString &path) {
+        EXPECT_EQ(field->text(), path);
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus) << "no Tab stop";
+        // It looks like a display: the window's background, not an input's.
+        EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Base),
+                  field->palette().color(QPalette::Active, QPalette::Window));
+        field->setFocus();
+        for (const int key : {int(Qt::Key_X), int(Qt::Key_Backspace)}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_X ? QStringLiteral("x") : QString());
+            QCoreApplication::sendEvent(field, &press);
+        }
+        EXPECT_EQ(field->text(), path) << "typing changes nothing";
+    };
+    loadNumbers(gsm(), book, [&](Import_Excel &d) {
+        check(d.file_path, book);
+        pressButton(d, "Cancel");
+    });
+    gsm_and_none = 1;
+    withWizard(gsm(), [&](Excel_Dynamic_Msg &w) {
+        browse(w, 0, book);
+        check(w.file_path, book);
+        press(w, "cancel_btn");
+    });
 }
