@@ -17,6 +17,7 @@
 #include "modem_sending/SMS_Sending.h"
 #include "records/Export_Dialogs.h"
 #include "records/UpdateTemp.h"
+#include "sheet_import/Column_Choice_List.h"
 #include "shell/Fill_Msg_In_List.h"
 #include "shell/Help_Support.h"
 #include "shell/Load_Num_Info.h"
@@ -37,6 +38,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -400,12 +402,18 @@ TEST_F(WindowSizesTest, EveryWindowFitsTheSmallestScreenInEachOfItsStates)
                           ui.queueOpenPath(book);
                           testsupport::pressButton(w, "Browse");
                           ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !w.Busy(); }));
-                          measure(w, std::string("spreadsheet messages, long titles, ") + kind);
-                          if (w.ListData)
-                              w.Select_ALL_Pressed();
-                          testsupport::pressButton(w, "ok_btn");
+                          w.Sheet_ComboBox->setCurrentIndex(0);
                           ASSERT_TRUE(testsupport::serveEventsUntil([&] { return !w.Busy(); }));
-                          measure(w, std::string("spreadsheet messages, next screen, ") + kind);
+                          const bool columns = kind == std::string("Radio_Excel_SMS") ? w.Number_ComboBox->count() == 12
+                                                                                       : w.ListData->count() == 12;
+                          EXPECT_TRUE(columns) << kind << ": the sheet's columns are offered";
+                          measure(w, std::string("spreadsheet messages, long titles, ") + kind);
+                          if (kind == std::string("Radio_Dyn_Pers_SMS")) {
+                              testsupport::pressButton(w, "_select_unselect_Chk");
+                              testsupport::pressButton(w, "ok_btn");
+                              EXPECT_TRUE(w.final_dyn_sms->isVisible());
+                              measure(w, "spreadsheet messages, template with long titles");
+                          }
                           w.Reset_Form();
                       }
                   },
