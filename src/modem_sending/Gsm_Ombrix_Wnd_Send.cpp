@@ -86,12 +86,9 @@ void Gsm_Ombrix_Wnd::Send_SMS_Btn()
 void Gsm_Ombrix_Wnd::Send_SMS_BY_Multi_Port()
 {
     try {
-        bool noModem = false;
-        {
-            std::lock_guard<std::mutex> lk(port_det_mutex);
-            noModem = sel_port_bsd_str.isEmpty() || port_val_str_array.isEmpty();
-        }
-        if (noModem) {
+        // The ports the ticker and the combo show, not the last device
+        // window's hand-over, which the phone finder writes too.
+        if (Selected_Modem_Ports().isEmpty()) {
             Show_MessageBox(QStringLiteral("Either USB Modem is not connected properly or No USB Modem is selected.\n\n") +
                             kWizard);
             return;
@@ -132,19 +129,13 @@ void Gsm_Ombrix_Wnd::GSM_Chk_Port_And_Send_Msg()
         _cb_ports_ComboBox_Sending->clear();
         close_all_ports();
 
-        QStringList accepted;
-        {
-            std::lock_guard<std::mutex> lk(port_det_mutex);
-            accepted = port_val_str_array;
-        }
+        const QStringList accepted = Selected_Modem_Ports();
         QStringList toProbe;
         if (choice == kAllDevice) {
-            for (const QString &p : accepted)
-                if (p != kAllDevice)
-                    toProbe << p;
+            toProbe = accepted;
         } else {
             for (const QString &p : accepted)
-                if (p != kAllDevice && p == choice) {
+                if (p == choice) {
                     toProbe << p;
                     break;
                 }

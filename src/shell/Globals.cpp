@@ -21,6 +21,14 @@ QString sel_port_name_str;
 QString Cus_SMS_Num_STR;
 QString AND_Sel_Dev_Details;
 
+QStringList Selected_Modem_Ports()
+{
+    std::lock_guard<std::mutex> lock(port_det_mutex);
+    QStringList ports = port_val_str_array;
+    ports.removeAll(QStringLiteral("All Device"));
+    return ports;
+}
+
 std::atomic<int> gsm_and_none{0};
 std::atomic<int> yes_no_msg_val{0};
 std::atomic<int> Stop_SMS_Sending_Now{0};

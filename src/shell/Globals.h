@@ -35,6 +35,14 @@ extern QString sel_port_name_str;
 extern QString Cus_SMS_Num_STR;
 extern QString AND_Sel_Dev_Details;
 
+// The modem ports the modem window sends through: port_val_str_array without
+// its "All Device" entry, empty when no modem is chosen. The modem window's
+// ticker, its port combo and its send check all read this one list, which
+// only that window's device search changes; sel_port_name_str and
+// sel_port_bsd_str are what the last device window handed over, in either
+// mode, and are not read for it. Takes port_det_mutex.
+QStringList Selected_Modem_Ports();
+
 extern std::atomic<int> gsm_and_none;        // 0 until launched, then 1 modem, 2 Android
 extern std::atomic<int> yes_no_msg_val;      // last answer of a question box
 extern std::atomic<int> Stop_SMS_Sending_Now;

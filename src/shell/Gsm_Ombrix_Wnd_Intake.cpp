@@ -579,16 +579,25 @@ void Ombrix_Main_Wnd::Set_Attributed_String_for_dev_sel_ticker()
 
 void Intake_Show_Modem_Search_Outcome(Ombrix_Main_Wnd *w)
 {
+    // The device list's outcome becomes the window's modem selection here,
+    // and the ticker and the combo are drawn from that one list.
     QString name;
     QStringList ports;
     {
         std::lock_guard<std::mutex> lock(port_det_mutex);
         name = sel_port_name_str;
-        if (!name.isEmpty() && port_val_str_array.size() >= 2)
+        // A list left without a chosen device (Continue offline, Mobile
+        // device) leaves no modem chosen, whatever a Select that did not
+        // finish had accepted.
+        if (name.isEmpty())
+            port_val_str_array.clear();
+        else if (port_val_str_array.size() >= 2)
             port_val_str_array.append(QStringLiteral("All Device"));
         ports = port_val_str_array;
     }
-    if (name.isEmpty()) {
+    w->_cb_ports_ComboBox->clear();
+    if (ports.isEmpty()) {
+        w->_cb_ports_ComboBox->setCurrentText(QString());
         Set_Ticker_Title(w, kNoDevice);
         w->_NO_Device_Ticker->show();
         return;
@@ -596,7 +605,6 @@ void Intake_Show_Modem_Search_Outcome(Ombrix_Main_Wnd *w)
     w->_NO_Device_Ticker->hide();
     // "All Device" was just appended: the count of accepted ports is one less.
     Set_Ticker_Title(w, ports.size() < 2 ? name : QStringLiteral("%1 USB Modem selected.").arg(ports.size() - 1));
-    w->_cb_ports_ComboBox->clear();
     w->_cb_ports_ComboBox->addItems(ports);
     w->_cb_ports_ComboBox->setCurrentIndex(ports.size() < 2 ? 0 : int(ports.size()) - 1);
 }
@@ -607,6 +615,10 @@ void Intake_Clear_Device_Selection(Ombrix_Main_Wnd *w)
         std::lock_guard<std::mutex> lock(port_det_mutex);
         sel_port_name_str.clear();
         sel_port_bsd_str.clear();
+        // The modem window's selection goes with its ticker; the other mode's
+        // search leaves it alone.
+        if (w->Is_Modem_Window())
+            port_val_str_array.clear();
     }
     w->_cb_ports_ComboBox->clear();
     w->_cb_ports_ComboBox->setCurrentText(QString());
