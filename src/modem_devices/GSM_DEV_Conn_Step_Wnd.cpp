@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "modem_devices/Devices_Ui.h"
@@ -55,6 +56,18 @@ GSM_DEV_Conn_Step_Wnd::GSM_DEV_Conn_Step_Wnd(QWidget *parent) : platform::ModalD
     connect(_continue_button, &QPushButton::clicked, this, [this] { Continue_Btn(); });
     connect(_cancel_button, &QPushButton::clicked, this, [this] { CancelPressed(); });
     connect(_back_button, &QPushButton::clicked, this, [this] { Back_Btn_Pressed(); });
+}
+
+void GSM_DEV_Conn_Step_Wnd::showEvent(QShowEvent *event)
+{
+    // The button pressed last time would keep the focus, and Return presses
+    // the focused button: every opening starts at Continue (a window
+    // brought back from the task bar keeps its focus).
+    if (!event->spontaneous()) {
+        _continue_button->setDefault(true);
+        _continue_button->setFocus(Qt::OtherFocusReason);
+    }
+    platform::ModalDialog::showEvent(event);
 }
 
 void GSM_DEV_Conn_Step_Wnd::Continue_Btn()

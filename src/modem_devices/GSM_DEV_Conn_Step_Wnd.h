@@ -5,6 +5,7 @@
 #include "platform/ModalRun.h"
 
 class QPushButton;
+class QShowEvent;
 
 class GSM_DEV_Conn_Step_Wnd : public platform::ModalDialog {
     Q_OBJECT
@@ -22,4 +23,7 @@ public:
     QPushButton *_continue_button = nullptr;
     QPushButton *_cancel_button = nullptr;
     QPushButton *_back_button = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

@@ -343,6 +343,37 @@ TEST_F(DeviceWindows, ConnectionStepsEndCodes)
     }
 }
 
+// Return goes to Continue on every opening, whichever button the user
+// pressed (and so focused) the time before.
+TEST_F(DeviceWindows, ConnectionStepsReturnContinuesEachOpening)
+{
+    GSM_DEV_Conn_Step_Wnd w;
+    const auto returnKey = [](QWidget *to) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(to, &release);
+    };
+    for (QPushButton *pressed : {w._cancel_button, w._back_button, w._continue_button}) {
+        // A click focuses the button it presses.
+        ScriptedModal click(QStringLiteral("GSM_DEV_Conn_Step_Wnd"), [pressed](QDialog &d) {
+            d.activateWindow();
+            QCoreApplication::processEvents();
+            pressed->setFocus(Qt::MouseFocusReason);
+            pressed->click();
+        });
+        platform::runModal(w);
+        ScriptedModal enter(QStringLiteral("GSM_DEV_Conn_Step_Wnd"), [&](QDialog &d) {
+            d.activateWindow();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.focusWidget(), w._continue_button) << qPrintable(pressed->text());
+            EXPECT_TRUE(w._continue_button->isDefault());
+            returnKey(d.focusWidget() ? d.focusWidget() : &d);
+        });
+        EXPECT_EQ(platform::runModal(w), 1) << "after " << qPrintable(pressed->text());
+    }
+}
+
 TEST_F(DeviceWindows, SettingsWindowListsTickedPortsAndWritesThroughAtOnce)
 {
     auto a = Full_Record(QStringLiteral("/dev/ttyUSB0"));
