@@ -366,6 +366,8 @@ void GSM_Device_List_Wnd::Find_Ph_Thread()
         if (!nsPortListData.isEmpty()) {
             Select_Row_Alone(0);
         } else {
+            // Nothing to show settings of: the search is over.
+            _Sel_Dev_Heading_Lbl->clear();
             SetObjEnabled(sms_mode_box, false);
             SetObjEnabled(smsc_sett_box, false);
             SetObjEnabled(test_sms_box, false);
@@ -457,7 +459,9 @@ bool GSM_Device_List_Wnd::Replace_Port_Row(const QString &path, const PortRecord
 
 void GSM_Device_List_Wnd::Set_Progress_Range(int minimum, int maximum)
 {
-    On_Main([&] { _Progress->setRange(minimum, std::max(minimum, maximum)); });
+    // A range of nothing would draw the busy bar: a search with no port to
+    // probe shows an empty one.
+    On_Main([&] { _Progress->setRange(minimum, std::max(minimum + 1, maximum)); });
 }
 
 void GSM_Device_List_Wnd::Set_Progress_Value(int value)

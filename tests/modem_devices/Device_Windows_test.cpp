@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "modem_devices/Automated_GSM_Sending.h"
+#include "modem_devices/Devices_Ui.h"
 #include "modem_devices/GSM_DEV_Conn_Step_Wnd.h"
 #include "modem_devices/GSM_Device_List_Wnd.h"
 #include "modem_devices/Port_Settings_Rules.h"
@@ -29,6 +30,7 @@
 #include "support/ScriptedUi.h"
 
 #include "platform/Clock.h"
+#include "platform/SerialPortFinder.h"
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -341,6 +343,28 @@ TEST_F(DeviceWindows, ConnectionStepsEndCodes)
         });
         EXPECT_EQ(platform::runModal(w), c.code) << (c.button ? c.button : "Esc");
     }
+}
+
+// A search that finds no port at all ends idle: an empty bar (not Qt's
+// busy bar, which a range of nothing draws), not even while its box is up,
+// and no "Searching Device" heading left over.
+TEST_F(DeviceWindows, SearchFindingNoModemEndsIdle)
+{
+    platform::SerialPortFinder::setInjectedPaths(QStringList{});
+    GSM_Device_List_Wnd w;
+    bool busyUnderTheBox = true;
+    ui.setWhileShown([&] { busyUnderTheBox = w._Progress->maximum() <= w._Progress->minimum(); });
+    ASSERT_TRUE(w.Start_Search());
+    Wait_Until([&] { return !w.Search_Running(); });
+    platform::SerialPortFinder::setInjectedPaths(std::nullopt);
+    EXPECT_EQ(Infos(ui), QStringList{QStringLiteral("USB Modem not found.")});
+    EXPECT_FALSE(busyUnderTheBox);
+    EXPECT_GT(w._Progress->maximum(), w._Progress->minimum());
+    EXPECT_EQ(w._Progress->value(), w._Progress->minimum());
+    EXPECT_EQ(w._Sel_Dev_Heading_Lbl->text(), QString());
+    EXPECT_TRUE(w.nsPortListData.isEmpty());
+    EXPECT_FALSE(w.stop_btn->isVisibleTo(&w));
+    EXPECT_TRUE(w.retry_btn->isVisibleTo(&w));
 }
 
 // Return goes to Continue on every opening, whichever button the user
