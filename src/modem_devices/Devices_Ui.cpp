@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <chrono>
 
@@ -142,6 +143,17 @@ private:
 void Commit_On_Return(QLineEdit *field, std::function<void()> commit)
 {
     field->installEventFilter(new Return_Filter(field, std::move(commit)));
+}
+
+void Fit_Field_To(QLineEdit *field, const QString &longest)
+{
+    // The text, the field's text margins, its frame and the line edit's own
+    // margin and cursor on each side.
+    const QMargins m = field->textMargins();
+    const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const int need = field->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + frame + 12;
+    if (field->minimumWidth() < need)
+        field->setMinimumWidth(need);
 }
 
 QLabel *Plain_Label(const QString &text, QWidget *parent)

@@ -44,5 +44,8 @@ void Reselect_Row(QTableView *view, int row, bool &inSelectionChange);
 // further: the window's default button is not pressed with it.
 void Commit_On_Return(QLineEdit *field, std::function<void()> commit = {});
 
+// Keeps the field at least as wide as `longest` needs to show whole.
+void Fit_Field_To(QLineEdit *field, const QString &longest);
+
 // A label that never interprets its text as rich text.
 QLabel *Plain_Label(const QString &text = QString(), QWidget *parent = nullptr);

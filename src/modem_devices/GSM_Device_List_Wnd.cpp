@@ -114,7 +114,7 @@ void GSM_Device_List_Wnd::Build_Window()
     auto *top = new QHBoxLayout;
     root->addLayout(top, 1);
 
-    // Left: the port table and the search controls.
+    // Left: the port table, the search controls and the test cases.
     auto *left = new QVBoxLayout;
     top->addLayout(left, 1);
     idPortList = new QTableView(this);
@@ -165,16 +165,23 @@ void GSM_Device_List_Wnd::Build_Window()
         e->setReadOnly(true);
         return e;
     };
+    // Two fields a row; the manufacturer and the model, whose names run
+    // long ("QUALCOMM INCORPORATED"), a row each.
     int r = 0;
     auto addField = [&](const QString &title, QLineEdit *&e) {
         fields->addWidget(Plain_Label(title, this), r / 2, (r % 2) * 2);
         fields->addWidget(field(e), r / 2, (r % 2) * 2 + 1);
         ++r;
     };
+    auto addWideField = [&](const QString &title, QLineEdit *&e) {
+        fields->addWidget(Plain_Label(title, this), r / 2, 0);
+        fields->addWidget(field(e), r / 2, 1, 1, 3);
+        r += 2;
+    };
     addField(QStringLiteral("COM Port"), _comport_edit);
     addField(QStringLiteral("Device path"), _port_det_edit);
-    addField(QStringLiteral("Manufacturer"), _manfacturer_edit);
-    addField(QStringLiteral("Model"), _model_edit);
+    addWideField(QStringLiteral("Manufacturer"), _manfacturer_edit);
+    addWideField(QStringLiteral("Model"), _model_edit);
     addField(QStringLiteral("IMEI"), _imei_edit);
     addField(QStringLiteral("IMSI"), _imsi_edit);
     addField(QStringLiteral("Battery"), _battery_edit);
@@ -190,7 +197,9 @@ void GSM_Device_List_Wnd::Build_Window()
     m_info_str->setMaximumHeight(150);
     right->addWidget(m_info_str);
 
-    auto *boxes = new QHBoxLayout;
+    // Mode over service centre: beside a port table that shows every column
+    // whole, the window still fits a small screen.
+    auto *boxes = new QVBoxLayout;
     right->addLayout(boxes);
     sms_mode_box = Make_SMS_Mode_Box(this, _pdu_mode_rd, _text_mode_rd);
     connect(_pdu_mode_rd, &QRadioButton::clicked, this, [this] { PDU_Mode_Radio(); });
@@ -252,10 +261,12 @@ void GSM_Device_List_Wnd::Build_Window()
         Setup_Record_Table(idCaseList, m_caseModel, false);
         l->addWidget(idCaseList);
     }
-    right->addWidget(idCaseListsclview, 1);
+    // The cases under the port list: the settings column keeps its room.
+    left->addWidget(idCaseListsclview, 1);
     _case_list_hide_Lbl = Plain_Label(QStringLiteral("Searching connected USB Modems..."), this);
     _case_list_hide_Lbl->hide();
-    right->addWidget(_case_list_hide_Lbl);
+    left->addWidget(_case_list_hide_Lbl);
+    right->addStretch(1);
 
     // Bottom: leaving the window.
     auto *bottom = new QHBoxLayout;
@@ -289,7 +300,7 @@ void GSM_Device_List_Wnd::Build_Window()
     _cus_smsc_edit->setEnabled(false);
     retry_btn->show();
     stop_btn->hide();
-    resize(1000, 640);
+    resize(1000, 660);
 }
 
 void GSM_Device_List_Wnd::cancelPath()

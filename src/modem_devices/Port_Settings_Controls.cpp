@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Port_Settings_Rules.h"
+#include "platform/TableColumns.h"
 #include "shell/Shared_Functions.h"
 #include "shell/Text_Functions.h"
 
@@ -170,7 +172,7 @@ void Port_Settings_Controls::Follow_Custom_Box()
 QGroupBox *Make_SMS_Mode_Box(QWidget *parent, QRadioButton *&pdu, QRadioButton *&text)
 {
     auto *box = new QGroupBox(QStringLiteral("SMS Mode"), parent);
-    auto *l = new QVBoxLayout(box);
+    auto *l = new QHBoxLayout(box);
     pdu = new QRadioButton(QStringLiteral("PDU Mode"), box);
     text = new QRadioButton(QStringLiteral("Text Mode"), box);
     // Both radios can be off (a port without a known mode), so they are managed by hand.
@@ -178,6 +180,7 @@ QGroupBox *Make_SMS_Mode_Box(QWidget *parent, QRadioButton *&pdu, QRadioButton *
     text->setAutoExclusive(false);
     l->addWidget(pdu);
     l->addWidget(text);
+    l->addStretch(1);
     return box;
 }
 
@@ -190,6 +193,9 @@ QGroupBox *Make_SMSC_Box(QWidget *parent, QLineEdit *&defaultField, QCheckBox *&
     defaultField->setReadOnly(true);
     customBox = new QCheckBox(QStringLiteral("Custom SMSC no."), box);
     customField = new QLineEdit(box);
+    // Never cut a service centre number, however the window is sized.
+    for (QLineEdit *f : {defaultField, customField})
+        Fit_Field_To(f, platform::longestNumberText());
     help = new QPushButton(QStringLiteral("?"), box);
     l->addWidget(Plain_Label(QStringLiteral("Default SMSC no."), box), 0, 0);
     l->addWidget(defaultField, 0, 1, 1, 2);

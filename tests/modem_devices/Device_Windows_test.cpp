@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -31,6 +33,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPortFinder.h"
+#include "platform/TableColumns.h"
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -105,6 +108,39 @@ QStringList Infos(const ScriptedUi &ui)
         out << t;
     }
     return out;
+}
+
+// The width a field gives its text, inside its frame and margins.
+int Text_Room(const QLineEdit *field)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.rect = field->rect();
+    opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field)
+                        .marginsRemoved(field->textMargins());
+    return r.width() - 4; // the line edit's own margin on each side
+}
+
+// The small screen less a window manager's frame and title bar.
+constexpr int kScreenWidth = platform::smallestScreen.width() - platform::frameAllowance.width();
+constexpr int kScreenHeight = platform::smallestScreen.height() - platform::frameAllowance.height();
+
+// Every column shows its title and texts whole and the last one reaches the
+// table's right edge.
+void Expect_Columns_Whole(const QTableView *view)
+{
+    const QHeaderView *h = view->horizontalHeader();
+    const QFontMetrics fm = view->fontMetrics();
+    for (int c = 0; c < h->count(); ++c) {
+        EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << "title of column " << c;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(view->model()->index(r, c).data().toString()))
+                << "column " << c << " row " << r;
+    }
+    EXPECT_EQ(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1), view->viewport()->width())
+        << "the last column stretches";
 }
 
 class DeviceWindows : public ::testing::Test {
@@ -790,5 +826,86 @@ TEST_F(DeviceWindows, PortTableShowsEveryColumnWhole)
         EXPECT_LE(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1),
                   w.idPortList->viewport()->width());
     }
+    w.hide();
+}
+
+// The selected-modems window at the smallest size its layout allows: the
+// service centre numbers (the longest a field takes too) and every column
+// show whole, and the window fits the small screen.
+TEST_F(DeviceWindows, SettingsWindowShowsNumbersWholeAndFitsTheScreen)
+{
+    auto a = Full_Record(QStringLiteral("/dev/ttyUSB10"), QStringLiteral("QUALCOMM INCORPORATED"),
+                         QStringLiteral("QUALCOMM E1550 HSDPA USB Stick"), QStringLiteral("+447802000332"));
+    a->set("State", true);
+    a->set("UseCusSMSC", "Y");
+    a->set("CusSMSC", "+447802000332");
+    auto b = Full_Record(QStringLiteral("/dev/ttyUSB11"), QStringLiteral("Acme"), QStringLiteral("M100"),
+                         QStringLiteral("+4479020000000000000"), QStringLiteral("Text Mode"));
+    b->set("State", true);
+    b->set("UseCusSMSC", "Y");
+    b->set("CusSMSC", "+4479020000000000000");
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        port_det_str_array = {a, b};
+    }
+    Selected_Device_Details_GSM w;
+    ScriptedModal script(QStringLiteral("Selected_Device_Details_GSM"), [&](QDialog &d) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_LE(d.minimumSizeHint().width(), kScreenWidth);
+        EXPECT_LE(d.minimumSizeHint().height(), kScreenHeight);
+        EXPECT_LE(d.width(), kScreenWidth);
+        EXPECT_LE(d.height(), kScreenHeight);
+        d.resize(d.minimumSizeHint());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        for (int row : {0, 1}) {
+            w.Select_Port_Row(row);
+            QCoreApplication::processEvents();
+            for (QLineEdit *f : {w._cus_smsc_edit, w._def_smsc_edit}) {
+                const QFontMetrics fm = f->fontMetrics();
+                EXPECT_GE(Text_Room(f), fm.horizontalAdvance(f->text())) << qPrintable(f->text());
+                EXPECT_GE(Text_Room(f), fm.horizontalAdvance(platform::longestNumberText()));
+            }
+            EXPECT_GE(Text_Room(w._port_det_edit), w._port_det_edit->fontMetrics().horizontalAdvance(w._port_det_edit->text()));
+        }
+        EXPECT_EQ(w._cus_smsc_edit->text(), QStringLiteral("+4479020000000000000"));
+        Expect_Columns_Whole(w.idPortList);
+        w.OK_Button_Presses();
+    });
+    w.Open_Gsm_Ph_Det_List_Wnd();
+    EXPECT_EQ(script.runs(), 1);
+}
+
+// The device list the same way, with the names real modems report.
+TEST_F(DeviceWindows, DeviceListShowsNumbersWholeAndFitsTheScreen)
+{
+    GSM_Device_List_Wnd w;
+    for (int i = 0; i < 4; ++i) {
+        auto r = Full_Record(QStringLiteral("/dev/ttyUSB1%1").arg(i), QStringLiteral("QUALCOMM INCORPORATED"),
+                             QStringLiteral("E1550"), QStringLiteral("+4479020000000000000"));
+        r->set("UseCusSMSC", "Y");
+        r->set("CusSMSC", "+4479020000000000000");
+        Add_Row(w, r);
+    }
+    w.show();
+    w.Select_Port_Row(0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(w.minimumSizeHint().width(), kScreenWidth);
+    EXPECT_LE(w.minimumSizeHint().height(), kScreenHeight);
+    EXPECT_LE(w.width(), kScreenWidth);
+    EXPECT_LE(w.height(), kScreenHeight);
+    w.resize(w.minimumSizeHint());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    for (QLineEdit *f : {w._cus_smsc_edit, w._def_smsc_edit}) {
+        EXPECT_EQ(f->text(), QStringLiteral("+4479020000000000000"));
+        EXPECT_GE(Text_Room(f), f->fontMetrics().horizontalAdvance(platform::longestNumberText()));
+    }
+    for (QLineEdit *f : {w._port_det_edit, w._manfacturer_edit, w._model_edit})
+        EXPECT_GE(Text_Room(f), f->fontMetrics().horizontalAdvance(f->text())) << qPrintable(f->text());
+    Expect_Columns_Whole(w.idPortList);
+    Expect_Columns_Whole(w.idCaseList);
     w.hide();
 }
