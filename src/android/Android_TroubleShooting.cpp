@@ -253,11 +253,7 @@ void Android_TroubleShooting::Start_Case_Button_Presses()
     try {
         if (Testing())
             return;
-        bool noPhone = false;
-        {
-            std::lock_guard<std::mutex> lock(port_det_mutex);
-            noPhone = sel_port_bsd_str.isEmpty();
-        }
+        const bool noPhone = Selected_Phone_Serial().isEmpty();
         if (noPhone || Ticker_Text() == kNo_Device_Ticker) {
             Show_MessageBox(No_Phone_Text());
             return;

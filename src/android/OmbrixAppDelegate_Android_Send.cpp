@@ -43,11 +43,9 @@ void OmbrixAppDelegate::Send_SMS_Btn()
     try {
         if (sms_thread_var_s.load() == 1)
             return;
-        bool noPhone = false;
-        {
-            std::lock_guard<std::mutex> lk(port_det_mutex);
-            noPhone = sel_port_bsd_str.isEmpty();
-        }
+        // The phone finder's own selection: a modem search clears the shared
+        // device globals but leaves the phone the ticker shows.
+        const bool noPhone = Selected_Phone_Serial().isEmpty();
         if (noPhone || _Device_Name_Ticker->text() == kNo_Device_Ticker) {
             Show_MessageBox(No_Phone_Text());
             return;

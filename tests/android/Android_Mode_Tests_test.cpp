@@ -190,6 +190,7 @@ TEST_F(ModeTests, TheWizardRefusesBeforeAnythingRuns)
          [] {
              std::lock_guard<std::mutex> lock(port_det_mutex);
              sel_port_bsd_str.clear();
+             AND_Sel_Dev_Serial.clear();
          },
          "4915112345", {No_Phone_Text()}, false},
         {"ticker says none", [&] { android()._Device_Name_Ticker->setText("No USB Modem is selected."); }, "4915112345",
@@ -218,6 +219,24 @@ TEST_F(ModeTests, TheWizardRefusesBeforeAnythingRuns)
             EXPECT_TRUE(focused);
         }
     }
+}
+
+// The shared device globals a modem search clears do not unchoose the phone.
+TEST_F(ModeTests, TheWizardTestsThePhoneAfterAModemSearchEndedWithoutAModem)
+{
+    choosePhone();
+    addProperties();
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        sel_port_name_str.clear();
+        sel_port_bsd_str.clear();
+    }
+    ui.clear();
+    phone.clearRecords();
+    runWizard("4915112345");
+    for (const QString &t : ui.informations())
+        EXPECT_NE(t.mid(1), No_Phone_Text());
+    EXPECT_FALSE(phone.starts().isEmpty()) << "the cases ran on the phone";
 }
 
 TEST_F(ModeTests, TheWizardWhenThePhoneDoesNotAnswer)

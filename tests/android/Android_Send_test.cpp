@@ -50,6 +50,7 @@ TEST_F(AndroidSend, TheSendButtonsChecksStopBeforeAnythingRuns)
          [&] {
              std::lock_guard<std::mutex> lock(port_det_mutex);
              sel_port_bsd_str.clear();
+             AND_Sel_Dev_Serial.clear();
          },
          noPhone, nullptr},
         {"ticker says none", [&] { android()._Device_Name_Ticker->setText("No USB Modem is selected."); }, noPhone,
@@ -91,6 +92,28 @@ TEST_F(AndroidSend, TheSendButtonsChecksStopBeforeAnythingRuns)
             EXPECT_EQ(QApplication::focusWidget(), c.focus());
         }
     }
+}
+
+// A modem search that ends without a modem clears the device globals both
+// windows share; the phone the Android ticker still shows stays chosen.
+TEST_F(AndroidSend, AModemSearchEndedWithoutAModemLeavesThePhoneChosen)
+{
+    setRows({{"111", "Hi"}});
+    choosePhone();
+    {
+        std::lock_guard<std::mutex> lock(port_det_mutex);
+        sel_port_name_str.clear();
+        sel_port_bsd_str.clear();
+    }
+    ASSERT_EQ(android()._Device_Name_Ticker->text(), kPhoneName);
+    ui.clear();
+    phone.clearRecords();
+    readyPhone();
+    android().Send_SMS_Btn();
+    EXPECT_FALSE(ui.informations().contains(u'\n' + No_Phone_Text()));
+    ASSERT_TRUE(android().Android_Run_Going());
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(Phone_Sent(phone), (QList<Sent_Pair>{{"111", "Hi"}}));
 }
 
 TEST_F(AndroidSend, TheComposerIsHandledOnlyWhenTheFillQuestionEndedWithFillOrSend)
