@@ -17,6 +17,7 @@ deps:
 	@bash scripts/install-deps
 
 $(BUILD)/build.ninja:
+	mkdir -p $(BUILD)/.cmake/api/v1/query && touch $(BUILD)/.cmake/api/v1/query/codemodel-v2
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOMBRIX_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/build.ninja
