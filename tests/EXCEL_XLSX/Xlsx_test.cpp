@@ -104,6 +104,62 @@ TEST(SpreadsheetWriterTest, TitleRowOnlyGivesTheseParts)
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/[Content_Types].xml")));
 }
 
+// A small table whose cells take every road of the writer: numbers, texts
+// that need escaping or a preserved blank, repeated texts, rows wider and
+// narrower than the titles.
+SheetRows smallTable()
+{
+    const QString shared = QStringLiteral("Tom & Jerry <3> \"hi\" 'x'");
+    return {
+        {QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("When")},
+        {QStringLiteral("+447911123456"), shared, QStringLiteral("42")},
+        {QStringLiteral("-0.75"), QStringLiteral("  edge  "), QStringLiteral("line\nbreak")},
+        {QStringLiteral("07911123456"), QStringLiteral("cr\r\nlf\ttab"), QStringLiteral("_x0041_ and _x00_")},
+        {QStringLiteral("bell\x07"), QString::fromUtf8("Привет é 😀"), QString(QChar(0xD800)) + QChar(0xFFFE) + QStringLiteral("z")},
+        {QString(), shared, QStringLiteral("1"), QStringLiteral("beyond")},
+        {QStringLiteral("7"), QStringLiteral("-0"), QStringLiteral("1.50")},
+        {QStringLiteral("3.25")},
+    };
+}
+
+TEST(SpreadsheetWriterTest, EveryPartOfASmallTableByteForByte)
+{
+    Env env;
+    const QString out = env.path(QStringLiteral("small.xlsx"));
+    ASSERT_TRUE(SpreadsheetWriter::WriteWorkbook(out, smallTable()));
+
+    // The entries, in the order the archive holds them.
+    unzFile uf = unzOpen64(QFile::encodeName(out).constData());
+    ASSERT_TRUE(uf);
+    QStringList names;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        char name[512] = {};
+        ASSERT_EQ(unzGetCurrentFileInfo64(uf, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0), UNZ_OK);
+        names << QString::fromUtf8(name);
+    }
+    unzClose(uf);
+    const QStringList expected = {"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
+                                  "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml",
+                                  "xl/workbook.xml", "xl/worksheets/sheet1.xml"};
+    EXPECT_EQ(names, expected);
+
+    // The two parts the writer makes, as the files beside this test hold
+    // them; every other part is the template's own.
+    const QString dir = unpackTo(env, out, QStringLiteral("x"));
+    const QString written = qEnvironmentVariable("OMBRIX_SOURCE_DIR") + QStringLiteral("/tests/EXCEL_XLSX/written/");
+    const QString templ = unpackTo(env, env.root() + QStringLiteral("/resources/Template.xlsx"), QStringLiteral("t"));
+    for (const QString &name : expected) {
+        QString want = templ + QLatin1Char('/') + name;
+        if (name == QLatin1String("xl/worksheets/sheet1.xml"))
+            want = written + QStringLiteral("small_sheet1.xml");
+        else if (name == QLatin1String("xl/sharedStrings.xml"))
+            want = written + QStringLiteral("small_sharedStrings.xml");
+        const QByteArray bytes = readFile(want);
+        ASSERT_FALSE(bytes.isEmpty()) << qPrintable(want);
+        EXPECT_EQ(readFile(dir + QLatin1Char('/') + name).toStdString(), bytes.toStdString()) << qPrintable(name);
+    }
+}
+
 TEST(SpreadsheetWriterTest, OnlyNumberCellsGiveAnEmptySharedStringTable)
 {
     Env env;
