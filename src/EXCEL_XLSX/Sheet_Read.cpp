@@ -1,5 +1,6 @@
 #include "EXCEL_XLSX/Sheet_Read.h"
 
+#include "EXCEL_XLSX/Cell_Reference.h"
 #include "EXCEL_XLSX/XlsxDates.h"
 #include "EXCEL_XLSX/Xml_Stream.h"
 #include "shell/Text_Functions.h"
@@ -428,7 +429,7 @@ struct SheetHandler {
                     return false;
                 }
                 if (mode == Header && rowCount == 0)
-                    ref = (SpreadsheetWriter::ColumnIndexToName(col + 1) + QString::number(rowCount + 1)).toStdString();
+                    ref = (xlsxxml::columnName(col + 1) + QString::number(rowCount + 1)).toStdString();
             }
             prevCol = col;
             skipCell = !wanted.empty() && !wanted[size_t(col)];

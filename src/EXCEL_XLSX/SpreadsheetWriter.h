@@ -15,6 +15,13 @@
 // Everything here runs on the main thread, one operation at a time, but for
 // Unpack_Workbook and the reads of Sheet_Read.h, which the import dialogs run
 // on a worker thread.
+//
+// Behind it each part has its module: Worksheet, Shared_Strings, Styles,
+// Workbook and Relationships; Workbook_Package (the template, the unpacked
+// files, the archive written) and Work_Folder; Xml_Writer (all escaping),
+// Xml_Stream and Xml_Tree beneath them.
+#include "EXCEL_XLSX/Cell_Reference.h" // the cell-reference helpers
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -172,8 +179,3 @@ private:
 
 // The one shared instance: null until the first export or load creates it.
 extern SpreadsheetWriter *spreadsheet;
-
-// Cell-reference helpers.
-quint8 Asc_Val(const QString &text);                 // first character's code, cut to 8 bits
-QString Get_Column_Char_Str(const QString &ref);     // "AB12" -> "AB"
-int Get_Col_index(const QString &letters, int base); // base 65: A 0, AA 26; base 64: A 1, AA 27

@@ -1,5 +1,7 @@
 #include "EXCEL_XLSX/Xml_Stream.h"
 
+#include "EXCEL_XLSX/Xml_Writer.h"
+
 #include "shell/Text_Functions.h"
 
 #include <QByteArray>
@@ -44,18 +46,10 @@ QString decodeEscapes(const QString &s)
     QString out;
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x') && s.at(i + 6) == QLatin1Char('_')) {
-            auto hex = [](QChar c) {
-                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-                    || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-            };
-            bool ok = hex(s.at(i + 2)) && hex(s.at(i + 3)) && hex(s.at(i + 4)) && hex(s.at(i + 5));
-            const uint code = ok ? QStringView(s).mid(i + 2, 4).toUInt(&ok, 16) : 0;
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 6;
-                continue;
-            }
+        if (isEscapeAt(s, i)) {
+            out += QChar(char16_t(QStringView(s).mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 6;
+            continue;
         }
         out += s.at(i);
     }
@@ -66,26 +60,6 @@ QString textOf(const std::string &utf8)
 {
     const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     return utf8.find("_x") == std::string::npos ? s : decodeEscapes(s);
-}
-
-int columnFromRef(const char *ref, size_t n, bool *ok)
-{
-    // Letters before the first digit; A..XFD.
-    size_t i = 0;
-    long long v = 0;
-    while (i < n) {
-        char c = ref[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z')
-            break;
-        v = v * 26 + (c - 'A' + 1);
-        if (v > kMaxColumns)
-            break;
-        ++i;
-    }
-    *ok = i > 0 && v >= 1 && v <= kMaxColumns && (i == n || (ref[i] >= '0' && ref[i] <= '9'));
-    return int(v) - 1;
 }
 
 void logRepaired(const QString &path, int line)

@@ -17,8 +17,6 @@
 
 namespace xlsxxml {
 
-inline constexpr int kMaxColumns = 16384; // A to XFD
-
 // The integer value of a text: optional leading blanks and a sign, then the
 // digits up to the first other character; clamped to the 32-bit range.
 int intValue(const char *p, size_t n);
@@ -29,10 +27,6 @@ int intValue(const QString &s);
 QString decodeEscapes(const QString &s);
 // UTF-8 text of a part as a string, escapes decoded.
 QString textOf(const std::string &utf8);
-
-// The 0-based column of a cell reference's letters (A..XFD, any case); *ok
-// false for anything else.
-int columnFromRef(const char *ref, size_t n, bool *ok);
 
 // Logs that a malformed part was read with its faults repaired.
 void logRepaired(const QString &path, int line);
