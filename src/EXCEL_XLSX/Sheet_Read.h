@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "EXCEL_XLSX/Styles.h" // General_Number_Text, Date_Pattern_Of
 
 struct Sheet_Source {
     QString location; // the sheet part in the work folder
@@ -76,13 +77,3 @@ Sheet_Read Read_Sheet_Header(const Sheet_Source &source, const std::atomic<int> 
 Sheet_Read Read_Sheet_Rows(const Sheet_Source &source, const QList<int> &columns, qsizetype maxRows,
                            const std::atomic<int> &stop, const std::function<bool(const SheetRowCells &)> &row,
                            int *columnsSeen, QString *error, const Sheet_Rows_Cache *cache = nullptr);
-
-// A number cell's stored text as the General format shows it: an integral
-// value below 10^15 as plain digits, anything else rounded to 15 significant
-// digits ("4.4791112345600002E+11" -> "447911123456", "0.30000000000000004"
-// -> "0.3", "1E+20" -> "1E+20"). A text that is no number comes back as it is.
-QString General_Number_Text(const QString &stored);
-
-// The date pattern (ICU) of a number-format id given the workbook's custom
-// formats, or "" when the format shows no date or time.
-QString Date_Pattern_Of(int numFmtId, const QList<QPair<QString, QString>> &formatCodes);
