@@ -11,8 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
 #include "support/Fake_Phone.h"
 
 #include <QCoreApplication>

@@ -29,10 +29,10 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "records/Exclusion_Wizard.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
-#include "shell/Recipient_List.h"
+#include "core/Recipient_List.h"
 
 namespace {
 

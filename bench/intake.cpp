@@ -30,7 +30,7 @@
 #include "Bench_Support.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
 

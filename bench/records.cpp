@@ -30,7 +30,7 @@
 #include "records/Record_Loader.h"
 #include "records/Sent_Items.h"
 #include "records/Templates.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
 

@@ -6,7 +6,7 @@
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <QApplication>
 #include <QHash>

@@ -43,11 +43,11 @@
 #include "sheet_import/Column_Tags.h"
 #include "sheet_import/Excel_Dynamic_Msg.h"
 #include "sheet_import/Import_Excel.h"
-#include "shell/Batch_Handover.h"
-#include "shell/Globals.h"
+#include "core/Batch_Handover.h"
+#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {

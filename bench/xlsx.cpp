@@ -15,7 +15,7 @@
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/ZipArchive.h"
 #include "platform/Paths.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

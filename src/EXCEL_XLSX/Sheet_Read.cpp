@@ -3,7 +3,7 @@
 #include "EXCEL_XLSX/Cell_Reference.h"
 #include "EXCEL_XLSX/XlsxDates.h"
 #include "EXCEL_XLSX/Xml_Stream.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QHash>
 

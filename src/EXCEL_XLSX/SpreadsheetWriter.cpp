@@ -9,8 +9,8 @@
 #include "EXCEL_XLSX/Workbook_Package.h"
 #include "EXCEL_XLSX/Worksheet.h"
 #include "EXCEL_XLSX/XlsxDates.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "EXCEL_XLSX/Xml_Writer.h"
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QByteArray>
 #include <QStringView>

@@ -3,9 +3,9 @@
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "android/Android_Pictures.h"
 #include "android/Android_Ui.h"
-#include "shell/Ombrix_Links.h"
-#include "shell/Text_Functions.h"
+#include "core/Ombrix_Links.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 class Android_Job_Thread {
 public:

@@ -3,7 +3,7 @@
 #include "android/Adb_Phone_Link.h"
 #include "android/Android_Run.h"
 #include "platform/Clock.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <functional>
 

@@ -3,10 +3,10 @@
 #include "android/Adb_Phone_Link.h"
 #include "platform/Clock.h"
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
-#include "shell/Number_Admission.h"
-#include "shell/Send_Rules.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Number_Admission.h"
+#include "core/Send_Rules.h"
+#include "core/Text_Functions.h"
 
 #include <QFile>
 #include <algorithm>

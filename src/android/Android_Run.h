@@ -30,7 +30,7 @@
 #include <functional>
 
 #include "android/Adb_Phone_Link.h"
-#include "shell/Send_Rules.h"
+#include "core/Send_Rules.h"
 
 // 1 while the Android send thread runs.
 extern std::atomic<int> sms_thread_var_s;

@@ -7,11 +7,11 @@
 #include "android/Single_Shot_Modeless.h"
 #include "modem_devices/Devices_Ui.h"
 #include "platform/MainThread.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,11 +6,11 @@
 #include "android/Android_Ui.h"
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Record_Table_Model.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "modem_devices/Devices_Ui.h"
 #include "shell/Help_Support.h"
-#include "shell/Send_Rules.h"
-#include "shell/Text_Functions.h"
+#include "core/Send_Rules.h"
+#include "core/Text_Functions.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

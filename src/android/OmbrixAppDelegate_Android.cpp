@@ -8,8 +8,8 @@
 #include "android/Single_Shot_Modeless.h"
 #include "platform/MainThread.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -6,10 +6,10 @@
 #include "android/Android_Send_Road.h"
 #include "android/Android_TroubleShooting.h"
 #include "android/Android_Ui.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -6,11 +6,11 @@
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Record_Table_Model.h"
 #include "platform/Clock.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
-#include "shell/Ombrix_Links.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/Ombrix_Links.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

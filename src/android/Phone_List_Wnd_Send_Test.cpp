@@ -6,9 +6,9 @@
 #include "android/Android_Mode_Test.h"
 #include "android/Android_Run.h"
 #include "modem_devices/Devices_Ui.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QLineEdit>
 #include <QTableView>

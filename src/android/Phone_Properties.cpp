@@ -1,9 +1,9 @@
 #include "android/Phone_Properties.h"
 
 #include "android/Adb_Phone_Link.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QFile>
 

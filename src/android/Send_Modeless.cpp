@@ -1,8 +1,8 @@
 #include "android/Send_Modeless.h"
 
 #include "android/Adb_Phone_Link.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -24,10 +24,10 @@
 #include "modem_devices/Test_Runner.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 Automated_GSM_Sending *Automate_SMS_var = nullptr;
 

@@ -11,7 +11,7 @@
 
 #include "modem_devices/Progress_Ticker.h"
 #include "modem_devices/Test_Cases.h"
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 #include "platform/ModalRun.h"
 
 class MFCSMS;

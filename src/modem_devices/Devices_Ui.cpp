@@ -19,7 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
+#include "core/Shared_Functions.h"
 
 void On_Main(const std::function<void()> &fn)
 {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "modem_devices/Devices_Ui.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 
 GSM_DEV_Conn_Step_Wnd::GSM_DEV_Conn_Step_Wnd(QWidget *parent) : platform::ModalDialog(parent)
 {

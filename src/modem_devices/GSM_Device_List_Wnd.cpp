@@ -27,12 +27,12 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "records/Export_Dialogs.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/Ombrix_Links.h"
 #include "shell/SetObjEnabled.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 GSM_Device_List_Wnd *GSM_Ph_List_Var = nullptr;
 

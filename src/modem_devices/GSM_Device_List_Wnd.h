@@ -16,9 +16,9 @@
 #include "modem_devices/Progress_Ticker.h"
 #include "modem_devices/Test_Cases.h"
 #include "modem_engine/MFCSMS.h"
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 #include "platform/ModalRun.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 class QCheckBox;
 class QDialog;

@@ -2,7 +2,7 @@
 #include "modem_devices/Modem_Device_Windows.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <exception>
 

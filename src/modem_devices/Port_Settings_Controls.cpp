@@ -14,8 +14,8 @@
 #include "modem_devices/Devices_Ui.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "platform/TableColumns.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 namespace {
 

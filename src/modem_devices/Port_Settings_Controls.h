@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 namespace {
 

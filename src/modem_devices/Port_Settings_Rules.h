@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 
 // Messages shared by the device list, the settings window and the test window.
 namespace devices_text {

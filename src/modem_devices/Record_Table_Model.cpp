@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 Record_Table_Model::Record_Table_Model(QStringList keys, QStringList titles, RowCount rows, Cell cell, QObject *parent)
     : QAbstractTableModel(parent), m_keys(std::move(keys)), m_titles(std::move(titles)), m_rows(std::move(rows)),

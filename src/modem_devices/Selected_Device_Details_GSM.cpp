@@ -21,10 +21,10 @@
 #include "modem_devices/Record_Table_Model.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 Selected_Device_Details_GSM *SMS_Dev_Det_var = nullptr;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 #include "platform/ModalRun.h"
 
 class MFCSMS;

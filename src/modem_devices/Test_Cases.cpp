@@ -1,6 +1,6 @@
 #include "modem_devices/Test_Cases.h"
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 const QStringList &TestCaseRow::keys()
 {

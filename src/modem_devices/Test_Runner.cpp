@@ -10,8 +10,8 @@
 #include "modem_devices/Progress_Ticker.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 namespace {
 

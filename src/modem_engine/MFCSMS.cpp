@@ -2,8 +2,8 @@
 
 #include "modem_engine/PDU.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <cerrno>
 #include <cstring>

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <termios.h>
 
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 #include "platform/SerialPort.h"
 #include "platform/SerialPortFinder.h"
 

@@ -5,7 +5,7 @@
 #include "modem_engine/ModemReply.h"
 #include "modem_engine/PDU.h"
 #include "platform/Clock.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QStringDecoder>
 #include <exception>

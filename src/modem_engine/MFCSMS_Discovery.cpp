@@ -3,7 +3,7 @@
 #include "modem_engine/MFCSMS.h"
 
 #include "platform/SerialPortFinder.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <cstring>
 #include <exception>

@@ -10,8 +10,8 @@
 #include "modem_engine/ModemReply.h"
 #include "modem_engine/PDU.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <chrono>
 #include <exception>

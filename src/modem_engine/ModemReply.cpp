@@ -1,7 +1,7 @@
 #include "modem_engine/ModemReply.h"
 
 #include "modem_engine/PDU.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QRegularExpression>
 

@@ -9,10 +9,10 @@
 #include "modem_sending/Send_Road.h"
 #include "platform/Clock.h"
 #include "platform/ModalRun.h"
-#include "shell/Engine_Table.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "modem_sending/Engine_Table.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

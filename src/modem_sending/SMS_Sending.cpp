@@ -6,13 +6,13 @@
 #include "platform/Clock.h"
 #include "platform/TableColumns.h"
 #include "records/Export_Dialogs.h"
-#include "shell/Engine_Table.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
+#include "modem_sending/Engine_Table.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "records/Export_Format.h"
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <algorithm>
 #include <chrono>

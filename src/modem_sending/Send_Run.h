@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/Send_Rules.h"
+#include "core/Send_Rules.h"
 
 class Send_Engine;
 class Template_Set;

@@ -1,7 +1,7 @@
 #include "modem_sending/Send_Run_Model.h"
 
 #include "platform/MainThread.h"
-#include "shell/Shared_Functions.h"
+#include "core/Shared_Functions.h"
 
 #include <QMetaObject>
 #include <algorithm>

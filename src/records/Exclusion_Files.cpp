@@ -1,10 +1,10 @@
 #include "records/Exclusion_Files.h"
 
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
-#include "shell/Number_File_Reader.h"
-#include "shell/Recipient_List.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Number_File_Reader.h"
+#include "core/Recipient_List.h"
+#include "core/Text_Functions.h"
 
 #include <QDir>
 #include <QFile>

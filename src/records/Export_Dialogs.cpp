@@ -2,10 +2,10 @@
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "platform/UiServices.h"
-#include "shell/Globals.h"
-#include "shell/Ombrix_Links.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Ombrix_Links.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "records/Record_Files.h"
 
-#include "shell/Number_File_Reader.h"
-#include "shell/Text_Functions.h"
+#include "core/Number_File_Reader.h"
+#include "core/Text_Functions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "records/Record_Lists.h"
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <memory>
 #include <thread>

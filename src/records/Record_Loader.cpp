@@ -1,7 +1,7 @@
 #include "records/Record_Loader.h"
 
-#include "shell/Exit_Work.h"
-#include "shell/Text_Functions.h"
+#include "core/Exit_Work.h"
+#include "core/Text_Functions.h"
 
 #include <QList>
 

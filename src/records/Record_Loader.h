@@ -13,7 +13,7 @@
 
 #include "platform/MainThread.h"
 #include "records/Record_Files.h"
-#include "shell/Batch_Handover.h"
+#include "core/Batch_Handover.h"
 
 class Record_Load {
 public:

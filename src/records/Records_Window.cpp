@@ -1,15 +1,15 @@
 #include "records/Records_Window.h"
 
 #include "records/Record_Loader.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Help_Support.h"
 #include "shell/Ombrix_Main_Wnd.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QFont>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 #include "records/Export_Dialogs.h"
 #include "records/Record_Lists.h"
 #include "records/Record_Loader.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Load_Num_Info.h"
 #include "shell/Ombrix_Main_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -6,10 +6,10 @@
 #include "records/Record_Loader.h"
 #include "records/UpdateTemp.h"
 #include "sheet_import/Import_Excel.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Ombrix_Main_Wnd.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "records/Record_Files.h"
 #include "records/Templates.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

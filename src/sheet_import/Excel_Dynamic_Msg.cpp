@@ -6,14 +6,14 @@
 #include "sheet_import/Import_Excel.h"
 #include "sheet_import/Sheet_Import_Targets.h"
 #include "sheet_import/Sheet_Import_Work.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "shell/Ombrix_Main_Wnd.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

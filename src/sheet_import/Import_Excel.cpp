@@ -3,13 +3,13 @@
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Sheet_Import_Targets.h"
 #include "sheet_import/Sheet_Import_Work.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Ombrix_Main_Wnd.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

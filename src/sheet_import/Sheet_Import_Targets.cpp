@@ -6,11 +6,11 @@
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/Ombrix_Main_Wnd.h"
-#include "shell/Globals.h"
-#include "shell/Number_Admission.h"
-#include "shell/Number_File_Reader.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Recipient_List.h"
+#include "core/Globals.h"
+#include "core/Number_Admission.h"
+#include "core/Number_File_Reader.h"
+#include "core/Shared_Functions.h"
+#include "core/Recipient_List.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/Recipient_List.h"
+#include "core/Recipient_List.h"
 #include <QStringList>
 #include <atomic>
 #include <memory>

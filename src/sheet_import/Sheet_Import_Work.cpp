@@ -1,10 +1,10 @@
 #include "sheet_import/Sheet_Import_Work.h"
 
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QFileInfo>
 

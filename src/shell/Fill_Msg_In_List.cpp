@@ -1,10 +1,10 @@
 #include "shell/Fill_Msg_In_List.h"
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Intake_Wait.h"
-#include "shell/List_Dialog_Target.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "android/Send_Modeless.h"
 #include "modem_engine/MFCSMS.h"
-#include "shell/Engine_Table.h"
+#include "modem_sending/Engine_Table.h"
 #include "shell/OmbrixAppDelegate.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

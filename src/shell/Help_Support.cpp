@@ -1,6 +1,6 @@
 #include "shell/Help_Support.h"
 
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

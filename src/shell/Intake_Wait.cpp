@@ -1,7 +1,7 @@
 #include "shell/Intake_Wait.h"
 
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -5,14 +5,14 @@
 #include "android/Single_Shot_Modeless.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "shell/Engine_Table.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
+#include "modem_sending/Engine_Table.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Number_Admission.h"
-#include "shell/Number_File_Reader.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Number_Admission.h"
+#include "core/Number_File_Reader.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -65,7 +65,7 @@ public:
     // the path, a null text when the record lacks the key. From any thread.
     QString Get_Sel_Port_Details(const QString &path, const QString &det_title) const;
 
-    // --- defined by the modem engine: src/modem_engine/OmbrixAppDelegate_Engine.cpp
+    // --- defined by the modem engine: src/shell/OmbrixAppDelegate_Engine.cpp
     // 1 when some UTF-16 unit of the text is outside the GSM alphabet, else 0.
     int Check_UNICODE_Message(const QString &text) const;
 

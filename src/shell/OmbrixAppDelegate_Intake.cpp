@@ -2,7 +2,7 @@
 // contact box, the chooser and the main windows.
 #include "shell/OmbrixAppDelegate.h"
 
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 
 void OmbrixAppDelegate::Open_QOVA_Site() { Open_Link(QString::fromLatin1(Ombrix_Links::Maker_Site)); }
 void OmbrixAppDelegate::Open_Kestrune_Site() { Open_Link(QString::fromLatin1(Ombrix_Links::Brand_Site)); }

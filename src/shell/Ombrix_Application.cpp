@@ -2,8 +2,8 @@
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
-#include "shell/List_Dialog_Target.h"
+#include "core/Globals.h"
+#include "core/List_Dialog_Target.h"
 #include "shell/Mobile_Sel_Wnd.h"
 
 bool Ombrix_Application::start()

@@ -3,14 +3,14 @@
 #include "platform/MainThread.h"
 #include "platform/TableColumns.h"
 #include "records/Exclusion_Files.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/List_Count_Label.h"
-#include "shell/Number_Admission.h"
+#include "core/Number_Admission.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "shell/PleaseWait_Modeless.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "shell/List_Count_Label.h"
-#include "shell/List_Dialog_Target.h"
-#include "shell/Recipient_List.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Recipient_List.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,11 +2,11 @@
 // before a run; each window calls them in its own order.
 #include "shell/Ombrix_Main_Wnd.h"
 
-#include "shell/Globals.h"
-#include "shell/Send_Rules.h"
+#include "core/Globals.h"
+#include "core/Send_Rules.h"
 #include "shell/Send_Msg_Info.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "shell/Send_Msg_Info.h"
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Intake_Wait.h"
-#include "shell/List_Dialog_Target.h"
-#include "shell/Text_Functions.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "shell/Update_Num_SMS.h"
 
-#include "shell/Globals.h"
-#include "shell/List_Dialog_Target.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "EXCEL_XLSX/Sheet_Read.h"
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/ZipArchive.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/XlsxDates.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -11,8 +11,8 @@
 
 #include "android/Adb_Phone_Link.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
 #include "support/Fake_Phone.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"

@@ -12,7 +12,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Paths.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 #include "support/LogCapture.h"
 #include "support/Process_Alive.h"
 

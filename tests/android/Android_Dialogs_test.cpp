@@ -21,7 +21,7 @@
 #include "platform/MainThread.h"
 #include "shell/Mobile_Sel_Wnd.h"
 #include "shell/Ombrix_Application.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 

@@ -15,7 +15,7 @@
 #include "android/Android_Mode_Test.h"
 #include "android/And_Conn_Err.h"
 #include "android/Phone_List_Wnd.h"
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 #include "support/ScriptedModal.h"
 
 using testsupport::pressButton;

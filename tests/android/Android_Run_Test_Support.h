@@ -11,7 +11,7 @@
 
 #include "android/Android_Run.h"
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/Fake_Phone.h"
 
 using Sent_Pair = QPair<QString, QString>; // number, text

@@ -15,8 +15,8 @@
 #include "android/Android_Mode_Test.h"
 #include "support/Process_Alive.h"
 
-#include "shell/Send_Rules.h"
-#include "shell/Text_Functions.h"
+#include "core/Send_Rules.h"
+#include "core/Text_Functions.h"
 
 namespace {
 

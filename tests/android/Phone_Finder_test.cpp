@@ -14,7 +14,7 @@
 #include "android/And_Conn_Err.h"
 #include "android/Phone_List_Wnd.h"
 #include "platform/ChildProcess.h"
-#include "shell/Exit_Work.h"
+#include "core/Exit_Work.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedModal.h"

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/RtfText.h"
-#include "shell/Number_File_Reader.h"
+#include "core/Number_File_Reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -27,7 +27,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Selected_Device_Details_GSM.h"
 #include "modem_devices/Test_Report.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 

@@ -6,7 +6,7 @@
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Test_Cases.h"
 #include "modem_devices/Test_Report.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "modem_sending/Send_Run.h"
 #include "platform/Clock.h"
 #include "platform/SerialPortFinder.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Mobile_Sel_Wnd.h"
 #include "shell/Ombrix_Application.h"

@@ -3,8 +3,8 @@
 #include "EngineFixture.h"
 
 #include "platform/SerialPortFinder.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 
 #include "modem_engine/PDU.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <memory>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "records/Record_Files.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/TempDataFolder.h"
 
 #include <QCoreApplication>

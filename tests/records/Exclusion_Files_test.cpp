@@ -3,9 +3,9 @@
 // file operations of save, rename and delete.
 #include "records/Exclusion_Files.h"
 #include "records/Export_Format.h"
-#include "shell/Globals.h"
-#include "shell/Recipient_List.h"
-#include "shell/Shared_Functions.h"
+#include "core/Globals.h"
+#include "core/Recipient_List.h"
+#include "core/Shared_Functions.h"
 #include "records/Record_Files.h"
 #include "support/Process_Alive.h"
 #include "support/TempDataFolder.h"

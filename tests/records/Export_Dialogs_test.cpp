@@ -1,7 +1,7 @@
 // The export frame with its dialogs scripted: filter, format, save panel,
 // the written bytes and the open-file question.
 #include "records/Export_Dialogs.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"

@@ -4,7 +4,7 @@
 // cancelled import.
 #include "Sheet_Import_Support.h"
 
-#include "shell/Number_File_Reader.h"
+#include "core/Number_File_Reader.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,9 +5,9 @@
 #include "Sheet_Import_Support.h"
 
 #include "records/Record_Lists.h"
-#include "shell/Exit_Work.h"
-#include "shell/Globals.h"
-#include "shell/Number_File_Reader.h"
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/Number_File_Reader.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

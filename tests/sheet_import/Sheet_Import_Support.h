@@ -22,7 +22,7 @@
 #include "sheet_import/Import_Excel.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Main_Windows_Fixture.h"
-#include "shell/Recipient_List.h"
+#include "core/Recipient_List.h"
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
 

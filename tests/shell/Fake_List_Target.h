@@ -1,8 +1,8 @@
 #pragma once
 // A main window's list as the list dialogs see it, without the window.
-#include "shell/Globals.h"
-#include "shell/List_Dialog_Target.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Text_Functions.h"
 
 #include <QList>
 #include <QPair>

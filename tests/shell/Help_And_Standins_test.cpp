@@ -1,7 +1,7 @@
 #include "android/Connection_Info.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Help_Support.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "records/Export_Dialogs.h"
 
 #include "support/EventWait.h"

@@ -36,7 +36,7 @@
 #include "shell/Help_Support.h"
 #include "shell/Manually_Add_Num.h"
 #include "shell/Mobile_Sel_Wnd.h"
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
 

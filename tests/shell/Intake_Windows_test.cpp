@@ -1,12 +1,12 @@
 // The list tools on the real main windows, offscreen, through the scripted UI.
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Mobile_Sel_Wnd.h"
-#include "shell/Ombrix_Links.h"
-#include "shell/Number_File_Reader.h"
+#include "core/Ombrix_Links.h"
+#include "core/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "shell/Recipient_List_Export.h"
+#include "core/Recipient_List_Export.h"
 
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"

@@ -6,7 +6,7 @@
 #include "shell/Update_Sel_Num_SMS.h"
 
 #include "shell/Fake_List_Target.h"
-#include "shell/Number_File_Reader.h"
+#include "core/Number_File_Reader.h"
 #include "shell/PleaseWait_Modeless.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedModal.h"

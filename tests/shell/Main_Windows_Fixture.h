@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/Ombrix_Application.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"

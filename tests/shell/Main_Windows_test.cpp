@@ -21,7 +21,7 @@
 #include "shell/PleaseWait_Modeless.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
-#include "shell/Shared_Functions.h"
+#include "core/Shared_Functions.h"
 #include "Main_Windows_Fixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"

@@ -13,9 +13,9 @@
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
-#include "shell/Engine_Table.h"
-#include "shell/Exit_Work.h"
-#include "shell/Shared_Functions.h"
+#include "modem_sending/Engine_Table.h"
+#include "core/Exit_Work.h"
+#include "core/Shared_Functions.h"
 #include "Main_Windows_Fixture.h"
 #include "support/LogCapture.h"
 

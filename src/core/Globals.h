@@ -8,7 +8,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "modem_engine/PortRecord.h"
+#include "core/PortRecord.h"
 
 // Paths, set once at start-up (Resource_Path and TRBLSHOOT_FILE_PATH again by
 // every Check_Path_And_Create_Files).

@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 QString Resource_Path;
 QString Created_Resource_Path;

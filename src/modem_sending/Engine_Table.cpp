@@ -1,4 +1,4 @@
-#include "shell/Engine_Table.h"
+#include "modem_sending/Engine_Table.h"
 
 #include "modem_engine/MFCSMS.h"
 

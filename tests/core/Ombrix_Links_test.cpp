@@ -1,4 +1,4 @@
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 
 #include <QFile>
 #include <QUrl>

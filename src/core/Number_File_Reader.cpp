@@ -1,8 +1,8 @@
-#include "shell/Number_File_Reader.h"
+#include "core/Number_File_Reader.h"
 
 #include "platform/RtfText.h"
-#include "shell/Number_Admission.h"
-#include "shell/Text_Functions.h"
+#include "core/Number_Admission.h"
+#include "core/Text_Functions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "shell/Send_Rules.h"
+#include "core/Send_Rules.h"
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QDate>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "shell/Recipient_List.h"
+#include "core/Recipient_List.h"
 
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <algorithm>
 

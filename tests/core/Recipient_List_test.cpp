@@ -1,8 +1,8 @@
 // The row store, its newest-first mapping, and the hash index kept in step.
 #include <gtest/gtest.h>
 
-#include "shell/Number_Admission.h"
-#include "shell/Recipient_List.h"
+#include "core/Number_Admission.h"
+#include "core/Recipient_List.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 
 #include "platform/Log.h"
 

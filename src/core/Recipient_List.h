@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/Chunked_Rows.h"
+#include "core/Chunked_Rows.h"
 
 // A multiset of number texts with exact, case-sensitive equality. Texts that
 // are a plain number ("+" then up to 20 digits, or up to 20 digits) are packed

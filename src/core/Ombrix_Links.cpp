@@ -1,10 +1,10 @@
-#include "shell/Ombrix_Links.h"
+#include "core/Ombrix_Links.h"
 
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QFileInfo>
 

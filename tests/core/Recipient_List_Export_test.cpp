@@ -1,4 +1,4 @@
-#include "shell/Recipient_List_Export.h"
+#include "core/Recipient_List_Export.h"
 
 #include "support/TempDataFolder.h"
 

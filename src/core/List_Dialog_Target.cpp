@@ -1,6 +1,6 @@
-#include "shell/List_Dialog_Target.h"
+#include "core/List_Dialog_Target.h"
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 List_Dialog_Target *g_modem = nullptr;

@@ -1,6 +1,6 @@
 // The hand-over of a worker's batches: the main thread's event loop turns
 // between batches even when the worker is much faster than the main thread.
-#include "shell/Batch_Handover.h"
+#include "core/Batch_Handover.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

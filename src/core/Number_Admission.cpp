@@ -1,7 +1,7 @@
-#include "shell/Number_Admission.h"
+#include "core/Number_Admission.h"
 
-#include "shell/Number_File_Reader.h"
-#include "shell/Text_Functions.h"
+#include "core/Number_File_Reader.h"
+#include "core/Text_Functions.h"
 
 int Check_Ph_Number_Rule(const QString &number, bool test_flag)
 {

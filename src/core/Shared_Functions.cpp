@@ -1,9 +1,9 @@
-#include "shell/Shared_Functions.h"
+#include "core/Shared_Functions.h"
 
 #include "platform/MainThread.h"
 #include "platform/UiServices.h"
-#include "shell/Globals.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "shell/Exit_Work.h"
+#include "core/Exit_Work.h"
 
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
-#include "shell/Globals.h"
-#include "shell/Shared_Functions.h"
-#include "shell/Text_Functions.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

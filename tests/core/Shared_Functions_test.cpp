@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "platform/ModalRun.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "shell/SetObjEnabled.h"
-#include "shell/Shared_Functions.h"
+#include "core/Shared_Functions.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
 

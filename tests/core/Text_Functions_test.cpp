@@ -1,4 +1,4 @@
-#include "shell/Text_Functions.h"
+#include "core/Text_Functions.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/Batch_Handover.h"
+#include "core/Batch_Handover.h"
 
 #include "platform/MainThread.h"
 

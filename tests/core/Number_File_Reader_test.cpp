@@ -1,4 +1,4 @@
-#include "shell/Number_File_Reader.h"
+#include "core/Number_File_Reader.h"
 
 #include "support/TempDataFolder.h"
 

@@ -1,4 +1,0 @@
-ombrix_add_test(number_file_reader_test SOURCES Number_File_Reader_test.cpp Recipient_List_Export_test.cpp Ombrix_Links_test.cpp LIBS ombrix_core)
-ombrix_add_test(list_dialogs_test SOURCES List_Dialogs_test.cpp Fake_List_Target.h LIBS ombrix_test_ui ombrix_app)
-ombrix_add_test(help_and_standins_test SOURCES Help_And_Standins_test.cpp LIBS ombrix_test_ui ombrix_app)
-ombrix_add_test(intake_windows_test SOURCES Intake_Windows_test.cpp LIBS ombrix_test_ui ombrix_app)
