@@ -8,11 +8,11 @@
 // row, about 7 s for a whole single-shot run).
 #include "android/Adb_Phone_Link.h"
 #include "android/Android_Run.h"
+#include "core/Globals.h"
+#include "core/Shared_Functions.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "core/Globals.h"
-#include "core/Shared_Functions.h"
 #include "support/Fake_Phone.h"
 
 #include <QCoreApplication>

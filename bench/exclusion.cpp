@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "Bench_Support.h"
+#include "core/Globals.h"
+#include "core/Recipient_List.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "records/Exclusion_Wizard.h"
-#include "core/Globals.h"
+#include "records/ui/Exclusion_Wizard.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
-#include "core/Recipient_List.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "Bench_Support.h"
+#include "core/Globals.h"
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
-#include "core/Globals.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
 

@@ -22,15 +22,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ModalRun.h"
-#include "platform/Paths.h"
 #include "Bench_Support.h"
+#include "core/Globals.h"
+#include "platform/Paths.h"
+#include "platform/ui/ModalRun.h"
 #include "records/Record_Files.h"
 #include "records/Record_Lists.h"
 #include "records/Record_Loader.h"
-#include "records/Sent_Items.h"
-#include "records/Templates.h"
-#include "core/Globals.h"
+#include "records/ui/Sent_Items.h"
+#include "records/ui/Templates.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Ombrix_Application.h"
 

@@ -1,12 +1,12 @@
 // A 100,000-row run over 32 instant stand-in engines with every wait scaled
 // to zero, shown in a table view: how long the run takes and how much main-
 // thread time each row costs (refreshes, repaints, the closing message).
+#include "core/Globals.h"
 #include "modem_sending/Send_Run.h"
 #include "modem_sending/Send_Run_Model.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "core/Globals.h"
 
 #include <QApplication>
 #include <QHash>

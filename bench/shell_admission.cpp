@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/Paths.h"
 #include "core/Globals.h"
+#include "platform/Paths.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {

@@ -14,8 +14,8 @@
 // its shared-string table and in constant_memory mode (inline strings).
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/ZipArchive.h"
-#include "platform/Paths.h"
 #include "core/Globals.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "platform/Paths.h"
-#include "platform/QtUiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/Ombrix_Application.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "android/Adb_Phone_Link.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/ChildProcess.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "android/Adb_Phone_Link.h"
 #include "android/Android_Run.h"
-#include "platform/Clock.h"
 #include "core/Text_Functions.h"
+#include "platform/Clock.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
 #include "android/Android_Run.h"
 
 #include "android/Adb_Phone_Link.h"
-#include "platform/Clock.h"
-#include "records/Record_Files.h"
 #include "core/Globals.h"
 #include "core/Number_Admission.h"
 #include "core/Send_Rules.h"
 #include "core/Text_Functions.h"
+#include "platform/Clock.h"
+#include "records/Record_Files.h"
 
 #include <QFile>
 #include <algorithm>

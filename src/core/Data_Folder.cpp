@@ -1,7 +1,7 @@
-#include "platform/Paths.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>

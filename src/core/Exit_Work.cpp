@@ -1,10 +1,10 @@
 #include "core/Exit_Work.h"
 
-#include "platform/Clock.h"
-#include "platform/MainThread.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

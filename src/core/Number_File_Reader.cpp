@@ -1,8 +1,8 @@
 #include "core/Number_File_Reader.h"
 
-#include "platform/RtfText.h"
 #include "core/Number_Admission.h"
 #include "core/Text_Functions.h"
+#include "platform/RtfText.h"
 
 #include <QFile>
 #include <QFileInfo>

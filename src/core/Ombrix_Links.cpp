@@ -1,10 +1,10 @@
 #include "core/Ombrix_Links.h"
 
-#include "platform/Paths.h"
-#include "platform/UiServices.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
 
 #include <QFileInfo>
 

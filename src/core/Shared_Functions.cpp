@@ -1,9 +1,9 @@
 #include "core/Shared_Functions.h"
 
-#include "platform/MainThread.h"
-#include "platform/UiServices.h"
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
+#include "platform/MainThread.h"
+#include "platform/UiServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "modem_engine/MFCSMS.h"
 
-#include "modem_engine/PDU.h"
-#include "platform/Clock.h"
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
+#include "modem_engine/PDU.h"
+#include "platform/Clock.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,10 +2,10 @@
 // service centre.
 #include "modem_engine/MFCSMS.h"
 
+#include "core/Text_Functions.h"
 #include "modem_engine/ModemReply.h"
 #include "modem_engine/PDU.h"
 #include "platform/Clock.h"
-#include "core/Text_Functions.h"
 
 #include <QStringDecoder>
 #include <exception>

@@ -2,8 +2,8 @@
 // listed once per modem (by IMEI) with its 19-key record.
 #include "modem_engine/MFCSMS.h"
 
-#include "platform/SerialPortFinder.h"
 #include "core/Text_Functions.h"
+#include "platform/SerialPortFinder.h"
 
 #include <cstring>
 #include <exception>

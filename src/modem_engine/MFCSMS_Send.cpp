@@ -7,11 +7,11 @@
 // sent), and a message stopped before all its parts went out is "Stopped.".
 #include "modem_engine/MFCSMS.h"
 
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 #include "modem_engine/ModemReply.h"
 #include "modem_engine/PDU.h"
 #include "platform/Clock.h"
-#include "core/Globals.h"
-#include "core/Text_Functions.h"
 
 #include <chrono>
 #include <exception>

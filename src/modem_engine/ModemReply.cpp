@@ -1,7 +1,7 @@
 #include "modem_engine/ModemReply.h"
 
-#include "modem_engine/PDU.h"
 #include "core/Text_Functions.h"
+#include "modem_engine/PDU.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 #include "modem_sending/Send_Run.h"
 
+#include "core/Globals.h"
+#include "core/Text_Functions.h"
 #include "modem_sending/Send_Engine.h"
 #include "platform/Clock.h"
 #include "records/Export_Format.h"
 #include "records/Record_Files.h"
-#include "core/Globals.h"
-#include "core/Text_Functions.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "modem_sending/Send_Run_Model.h"
 
-#include "platform/MainThread.h"
 #include "core/Shared_Functions.h"
+#include "platform/MainThread.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "records/Exclusion_Files.h"
 
-#include "records/Record_Files.h"
 #include "core/Globals.h"
 #include "core/Number_File_Reader.h"
 #include "core/Recipient_List.h"
 #include "core/Text_Functions.h"
+#include "records/Record_Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "records/Record_Files.h"
 #include "core/Chunked_Rows.h"
+#include "records/Record_Files.h"
 
 // The sent items of one mode: columns "Number", "Message", "Date", "Status".
 class Sent_Item_List final : public QAbstractTableModel {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/Batch_Handover.h"
 #include "platform/MainThread.h"
 #include "records/Record_Files.h"
-#include "core/Batch_Handover.h"
 
 class Record_Load {
 public:

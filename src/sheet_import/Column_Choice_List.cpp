@@ -1,7 +1,7 @@
 #include "sheet_import/Column_Choice_List.h"
 
-#include "sheet_import/Column_Tags.h"
 #include "core/Text_Functions.h"
+#include "sheet_import/Column_Tags.h"
 
 Column_Choice_List::Column_Choice_List(QString tickTitle, QString nameTitle, QObject *parent)
     : QAbstractTableModel(parent), m_tickTitle(std::move(tickTitle)), m_nameTitle(std::move(nameTitle))

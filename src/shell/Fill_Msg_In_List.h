@@ -3,7 +3,7 @@
 // the blank rows of the current mode's list. OK ends with 1 after a fill;
 // Cancel, Esc and the close button end with 0. Every refusal and every No
 // leaves the dialog open.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QRadioButton;
 

@@ -1,12 +1,12 @@
 #include "shell/Gsm_Ombrix_Wnd.h"
 
-#include "android/Send_Modeless.h"
-#include "modem_engine/MFCSMS.h"
-#include "modem_sending/Engine_Table.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/PleaseWait_Modeless.h"
+#include "android/ui/Send_Modeless.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "modem_engine/MFCSMS.h"
+#include "modem_sending/Engine_Table.h"
+#include "platform/ui/PleaseWait_Modeless.h"
+#include "shell/OmbrixAppDelegate.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

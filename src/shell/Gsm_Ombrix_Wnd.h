@@ -22,7 +22,7 @@ public:
     void windowWillClose();
     void Hide_Destroy_Modeless() override;
 
-    // --- defined by the modem send road: src/modem_sending/Gsm_Ombrix_Wnd_Send.cpp
+    // --- the modem send road: src/shell/Gsm_Ombrix_Wnd_Send.cpp
     void Send_SMS_Btn();
     void Send_SMS_BY_Multi_Port();
     void GSM_Chk_Port_And_Send_Msg();

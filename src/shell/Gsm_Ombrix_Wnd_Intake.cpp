@@ -2,63 +2,46 @@
 // clearing and reset, the fill and edit dialogs, the device search and
 // tickers, help and contact. Both windows share these operations; each acts
 // on its own list and controls.
+#include "platform/ui/Link_Style.h"
 #include "shell/Ombrix_Main_Wnd.h"
 
+#include "core/Exit_Work.h"
+#include "core/Globals.h"
+#include "core/List_Dialog_Target.h"
+#include "core/Number_Admission.h"
+#include "core/Number_File_Reader.h"
+#include "core/Ombrix_Links.h"
+#include "core/Recipient_List_Export.h"
+#include "core/Shared_Functions.h"
+#include "core/Text_Functions.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
-#include "platform/ModalRun.h"
 #include "platform/UiServices.h"
-#include "core/Exit_Work.h"
+#include "platform/ui/ModalRun.h"
 #include "shell/Fill_Msg_In_List.h"
-#include "core/Globals.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Help_Support.h"
 #include "shell/Intake_Loader.h"
-#include "core/List_Dialog_Target.h"
 #include "shell/Load_Num_Info.h"
 #include "shell/Manually_Add_Num.h"
 #include "shell/Mobile_Sel_Wnd.h"
-#include "core/Number_Admission.h"
-#include "core/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "core/Ombrix_Links.h"
-#include "core/Recipient_List_Export.h"
 #include "shell/Send_Msg_Info.h"
-#include "core/Shared_Functions.h"
-#include "core/Text_Functions.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
 
-#include "android/Connection_Info.h"
-#include "android/Phone_List_Wnd.h"
-#include "records/Exclusion_Wizard.h"
-#include "sheet_import/Excel_Dynamic_Msg.h"
-#include "sheet_import/Import_Excel.h"
+#include "android/ui/Connection_Info.h"
+#include "android/ui/Phone_List_Wnd.h"
+#include "records/ui/Exclusion_Wizard.h"
+#include "sheet_import/ui/Excel_Dynamic_Msg.h"
+#include "sheet_import/ui/Import_Excel.h"
 
-#if __has_include("EXCEL_XLSX/SpreadsheetWriter.h")
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
-#define OMBRIX_HAVE_XLSX_WRITER 1
-#endif
-#if __has_include("modem_devices/GSM_Device_List_Wnd.h")
-#include "modem_devices/GSM_Device_List_Wnd.h"
-#define OMBRIX_HAVE_MODEM_DEVICES 1
-#endif
-#if __has_include("modem_devices/Selected_Device_Details_GSM.h")
-#include "modem_devices/Selected_Device_Details_GSM.h"
-#define OMBRIX_HAVE_DEVICE_DETAILS 1
-#endif
-#if __has_include("records/Export_Dialogs.h")
-#include "records/Export_Dialogs.h"
-#define OMBRIX_HAVE_EXPORT_LOG 1
-#endif
-#if __has_include("records/Sent_Items.h")
-#include "records/Sent_Items.h"
-#define OMBRIX_HAVE_SENT_ITEMS 1
-#endif
-#if __has_include("records/Templates.h")
-#include "records/Templates.h"
-#define OMBRIX_HAVE_TEMPLATES 1
-#endif
+#include "modem_devices/ui/GSM_Device_List_Wnd.h"
+#include "modem_devices/ui/Selected_Device_Details_GSM.h"
+#include "records/ui/Export_Dialogs.h"
+#include "records/ui/Sent_Items.h"
+#include "records/ui/Templates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,11 +68,6 @@ const QString kSelectOne = QStringLiteral("Please select at least one record fro
 void logFailure(const char *where, const std::exception &e)
 {
     Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
-void notAvailable(const QString &what)
-{
-    Show_MessageBox(what + QStringLiteral(" is not available in this version."));
 }
 
 // Takes the window out of the list dialogs' targets when it goes (a child
@@ -166,9 +144,7 @@ void Ombrix_Main_Wnd::Make_Intake_Dialogs()
     // The modem connection steps are bound by the modem tool windows.
     if (!Is_Modem_Window())
         connection_info_Window = Connection_Info::defaultInstance();
-#ifdef OMBRIX_HAVE_EXPORT_LOG
     Open_Export_Files = new Open_Export_Log(this);
-#endif
     Update_Num_SMS::defaultInstance();
     Update_Sel_Num_SMS::defaultInstance();
     Register_Intake_Loader_Exit_Work();
@@ -291,14 +267,12 @@ void Ombrix_Main_Wnd::Export_Btn()
         }
         bool written = false;
         if (QFileInfo(path).suffix().toLower() == QLatin1String("xlsx")) {
-#ifdef OMBRIX_HAVE_XLSX_WRITER
             SheetRows rows;
             rows.reserve(list->count() + 1);
             rows.append({QStringLiteral("Number"), QStringLiteral("Message")});
             for (int i = 0, n = list->count(); i < n; ++i)
                 rows.append({list->at(i).Number, list->at(i).Message});
             written = SpreadsheetWriter::WriteWorkbook(path, rows, false);
-#endif
         } else {
             Txt_Export_Writer writer(path);
             if (writer.open()) {
@@ -430,12 +404,8 @@ void Ombrix_Main_Wnd::Reset_Btn()
 void Ombrix_Main_Wnd::Sent_Item_Btn()
 {
     try {
-#ifdef OMBRIX_HAVE_SENT_ITEMS
         if (SENT_WND)
             SENT_WND->Open_Sent_Item_Wnd();
-#else
-        notAvailable(QStringLiteral("The sent items window"));
-#endif
     } catch (const std::exception &e) {
         logFailure("Sent_Item_Btn", e);
     }
@@ -444,12 +414,8 @@ void Ombrix_Main_Wnd::Sent_Item_Btn()
 void Ombrix_Main_Wnd::View_Templates_Btn()
 {
     try {
-#ifdef OMBRIX_HAVE_TEMPLATES
         if (Templates *templates = Templates::defaultInstance())
             templates->Open_Template_Wnd();
-#else
-        notAvailable(QStringLiteral("The templates window"));
-#endif
     } catch (const std::exception &e) {
         logFailure("View_Templates_Btn", e);
     }
@@ -628,14 +594,8 @@ void Intake_Clear_Device_Selection(Ombrix_Main_Wnd *w)
 
 bool Intake_Run_Device_Window(Ombrix_Main_Wnd *w)
 {
-    if (w->Is_Modem_Window()) {
-#ifdef OMBRIX_HAVE_MODEM_DEVICES
+    if (w->Is_Modem_Window())
         return GSM_Device_List_Wnd::defaultInstance()->Open_Ph_List_Wnd();
-#else
-        notAvailable(QStringLiteral("Searching for USB modems"));
-        return false;
-#endif
-    }
     return Phone_List_Wnd::defaultInstance()->Open_Ph_List_Wnd();
 }
 
@@ -660,7 +620,7 @@ void Ombrix_Main_Wnd::Search_All_Modem()
     try {
         if (!connection_info_Window) {
             if (Is_Modem_Window()) {
-                notAvailable(QStringLiteral("Searching for USB modems"));
+                Show_NSLog_Message(QStringLiteral("Search_All_Modem: the modem connection steps were not bound"));
                 return;
             }
         } else {
@@ -698,12 +658,8 @@ void Ombrix_Main_Wnd::Open_Sel_Dev_Details_Window()
                                                "for finding device or establishing connection."));
                 return;
             }
-#ifdef OMBRIX_HAVE_DEVICE_DETAILS
             if (SMS_Dev_Det_var)
                 SMS_Dev_Det_var->Open_Gsm_Ph_Det_List_Wnd();
-#else
-            notAvailable(QStringLiteral("The settings window of the selected ports"));
-#endif
             return;
         }
         if (none) {

@@ -1,26 +1,12 @@
 #include "shell/Help_Support.h"
 
 #include "core/Ombrix_Links.h"
+#include "platform/ui/Link_Style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-void Style_As_Link(QPushButton *button, int pointSize)
-{
-    if (!button)
-        return;
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont f = button->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    button->setFont(f);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: blue; background-color: white; border: none; }"));
-}
 
 Help_Support::Help_Support(QWidget *parent) : platform::ModalDialog(parent)
 {

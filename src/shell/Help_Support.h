@@ -1,6 +1,6 @@
 #pragma once
 // The contact box (support mail and web site links, OK) and the share box.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QPushButton;
 
@@ -24,7 +24,3 @@ public slots:
     void Go_Share_It_Pressed();
     void OK_Pressed() { done(1); }
 };
-
-// The look of every link-styled button: bold system font at the given size
-// (the system size when 0), blue on white, pointing hand, underlined.
-void Style_As_Link(QPushButton *button, int pointSize);

@@ -1,14 +1,14 @@
 #include "shell/Intake_Loader.h"
 
-#include "platform/MainThread.h"
 #include "core/Batch_Handover.h"
 #include "core/Exit_Work.h"
 #include "core/Globals.h"
 #include "core/Number_Admission.h"
 #include "core/Number_File_Reader.h"
-#include "shell/Ombrix_Main_Wnd.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/MainThread.h"
+#include "shell/Ombrix_Main_Wnd.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

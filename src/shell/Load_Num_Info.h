@@ -2,7 +2,7 @@
 // The load question asked before rows are added to a non-empty list:
 // Yes (1) clear the list first, No (0) keep the rows and append, Cancel (and
 // Esc, and the close button) abandon with Load_Num_Info::Abandon_Code.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QPushButton;
 

@@ -1,11 +1,11 @@
 #include "shell/Manually_Add_Num.h"
 
 #include "core/Globals.h"
-#include "shell/Intake_Wait.h"
 #include "core/List_Dialog_Target.h"
 #include "core/Number_File_Reader.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/ui/Intake_Wait.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The manual-add dialog: many typed or pasted numbers at once, one per line or
 // separated by tabs, each through the current mode's admission check with its
 // composer text as message.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QLabel;
 class QPlainTextEdit;

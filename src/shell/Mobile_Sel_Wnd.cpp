@@ -1,14 +1,14 @@
 #include "shell/Mobile_Sel_Wnd.h"
 
-#include "android/Connection_Info.h"
+#include "android/ui/Connection_Info.h"
 #include "core/Globals.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Help_Support.h"
-#include "shell/Intake_Loader.h"
-#include "shell/OmbrixAppDelegate.h"
 #include "core/Ombrix_Links.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/ui/Link_Style.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
+#include "shell/Intake_Loader.h"
+#include "shell/OmbrixAppDelegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

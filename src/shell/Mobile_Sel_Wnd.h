@@ -2,7 +2,7 @@
 // The device-type chooser: USB modem (mode 1) or Android phone (mode 2). It
 // brings that mode's main window to the front and runs that mode's connection
 // steps and device search; it comes back when the user has to choose again.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QPushButton;
 

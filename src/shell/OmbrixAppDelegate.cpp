@@ -1,18 +1,18 @@
 #include "shell/OmbrixAppDelegate.h"
 
-#include "android/Android_Send_Road.h"
-#include "android/Send_Modeless.h"
-#include "android/Single_Shot_Modeless.h"
-#include "platform/Paths.h"
-#include "platform/UiServices.h"
-#include "modem_sending/Engine_Table.h"
+#include "android/ui/Send_Modeless.h"
+#include "android/ui/Single_Shot_Modeless.h"
 #include "core/Exit_Work.h"
 #include "core/Globals.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
 #include "core/Number_Admission.h"
 #include "core/Number_File_Reader.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "modem_sending/Engine_Table.h"
+#include "platform/Paths.h"
+#include "platform/UiServices.h"
+#include "shell/Android_Send_Road.h"
+#include "shell/Gsm_Ombrix_Wnd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -60,12 +60,12 @@ public:
     QString format_skip_exclude_str() const;
     bool Check_Duplicate_Template(const QString &message) const;
 
-    // --- defined by the modem tools: src/modem_devices/OmbrixAppDelegate_Devices.cpp
+    // --- for the modem tools: src/shell/OmbrixAppDelegate_Devices.cpp
     // The selected port's value under the key: "" when no selected record has
     // the path, a null text when the record lacks the key. From any thread.
     QString Get_Sel_Port_Details(const QString &path, const QString &det_title) const;
 
-    // --- defined by the modem engine: src/shell/OmbrixAppDelegate_Engine.cpp
+    // --- for the modem engine: src/shell/OmbrixAppDelegate_Engine.cpp
     // 1 when some UTF-16 unit of the text is outside the GSM alphabet, else 0.
     int Check_UNICODE_Message(const QString &text) const;
 
@@ -87,7 +87,7 @@ public:
     void Copy_Email();
     void Copy_URL();
 
-    // --- defined by the Android send road: src/android/OmbrixAppDelegate_Android_Send.cpp
+    // --- the Android send road: src/shell/OmbrixAppDelegate_Android_Send.cpp
     // The Send button: the checks, then Send_SMS_BY_1_Port.
     void Send_SMS_Btn();
     // Starts the send thread on a snapshot of the window (nothing while a run goes).
@@ -104,7 +104,7 @@ public:
     QPushButton *_test_sending_mode_btn = nullptr;
     QPushButton *_chk_and_dev_status_btn = nullptr;
 
-    // --- defined by the Android windows: src/android/OmbrixAppDelegate_Android.cpp
+    // --- for the Android windows: src/shell/OmbrixAppDelegate_Android.cpp
     void Show_Create_Modeless_With_Handle(QWidget *window, QWidget *parent);
     void Hide_Destroy_Modeless_With_Handle(QWidget *window, QWidget *parent = nullptr);
     // The run sheets on this window, from any thread: showing does not wait,
@@ -158,7 +158,7 @@ protected:
 
 private:
     // The mode help, mode test and device-status buttons (the row under the
-    // mode radios), and the send thread (src/android/OmbrixAppDelegate_Android_Send.cpp).
+    // mode radios), and the send thread (src/shell/OmbrixAppDelegate_Android_Send.cpp).
     void Make_Android_Send_Road(QBoxLayout *modeRow);
     std::unique_ptr<Android_Send_Road> m_send_road;
 };

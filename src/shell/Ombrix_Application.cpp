@@ -1,9 +1,9 @@
 #include "shell/Ombrix_Application.h"
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
-#include "records/Record_Files.h"
 #include "core/Globals.h"
 #include "core/List_Dialog_Target.h"
+#include "records/Record_Files.h"
 #include "shell/Mobile_Sel_Wnd.h"
 
 bool Ombrix_Application::start()
@@ -16,7 +16,8 @@ bool Ombrix_Application::start()
     Remove_Stale_Rewrite_Copies(Ombrix_Data_Folder_Path);
     Remove_Stale_Rewrite_Copies(Exclusion_Folder_Path);
     gsmWindow.awakeFromNib();
-    modemDevices.Bind(gsmWindow);
+    // The modem-mode window runs the connection steps of the modem tools.
+    gsmWindow.connection_info_Window = &modemDevices.connSteps;
     exclusionWizard.awakeFromNib();
     templates.Bind_Composers(&gsmWindow, &delegate);
     sheetMessages.awakeFromNib();

@@ -2,14 +2,14 @@
 // The application's windows and its start-up order: the shared progress
 // windows, the Android-mode window (the application delegate) and the
 // modem-mode window are made, loaded, and launched.
-#include "android/Send_Modeless.h"
-#include "android/Single_Shot_Modeless.h"
-#include "modem_devices/Modem_Device_Windows.h"
-#include "records/Exclusion_Wizard.h"
-#include "records/Sent_Items.h"
-#include "records/Templates.h"
-#include "sheet_import/Excel_Dynamic_Msg.h"
-#include "sheet_import/Import_Excel.h"
+#include "android/ui/Send_Modeless.h"
+#include "android/ui/Single_Shot_Modeless.h"
+#include "modem_devices/ui/Modem_Device_Windows.h"
+#include "records/ui/Exclusion_Wizard.h"
+#include "records/ui/Sent_Items.h"
+#include "records/ui/Templates.h"
+#include "sheet_import/ui/Excel_Dynamic_Msg.h"
+#include "sheet_import/ui/Import_Excel.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/OmbrixAppDelegate.h"
 

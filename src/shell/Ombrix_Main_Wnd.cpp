@@ -1,16 +1,18 @@
 #include "shell/Ombrix_Main_Wnd.h"
 
-#include "platform/MainThread.h"
-#include "platform/TableColumns.h"
-#include "records/Exclusion_Files.h"
 #include "core/Globals.h"
-#include "shell/List_Count_Label.h"
 #include "core/Number_Admission.h"
-#include "shell/OmbrixAppDelegate.h"
 #include "core/Ombrix_Links.h"
-#include "shell/PleaseWait_Modeless.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/MainThread.h"
+#include "platform/ui/Link_Style.h"
+#include "platform/ui/List_Count_Label.h"
+#include "platform/ui/List_Table.h"
+#include "platform/ui/PleaseWait_Modeless.h"
+#include "platform/ui/TableColumns.h"
+#include "records/Exclusion_Files.h"
+#include "shell/OmbrixAppDelegate.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,61 +53,6 @@ QPushButton *linkButton(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-void Style_Link_Button(QPushButton *b, const QString &color, int pointSize)
-{
-    QFont f = b->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: none; text-align: left; }")
-                         .arg(color));
-    b->setCursor(Qt::PointingHandCursor);
-}
-
-void Style_Table_Header(QTableView *table)
-{
-    QFont hf = table->horizontalHeader()->font();
-    hf.setBold(true);
-    hf.setPointSize(12);
-    table->horizontalHeader()->setFont(hf);
-    table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: black; background: white; }"));
-}
-
-QList<int> Selected_Table_Rows(const QTableView *table)
-{
-    QList<int> rows;
-    if (!table || !table->selectionModel() || !table->model())
-        return rows;
-    const int count = table->model()->rowCount();
-    for (const QModelIndex &i : table->selectionModel()->selectedRows())
-        if (i.row() >= 0 && i.row() < count)
-            rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
-QTableView *Make_List_Table(QAbstractItemModel *model, QWidget *parent, bool multiSelect)
-{
-    auto *t = new QTableView(parent);
-    t->setModel(model);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setWordWrap(false);
-    t->setAlternatingRowColors(true);
-    // Uniform row heights: the view never measures a row's contents, so a
-    // table of a million rows scrolls as fast as one of ten.
-    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
-}
-
 
 // Delay lists ------------------------------------------------------------------
 

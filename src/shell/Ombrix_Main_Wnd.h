@@ -10,9 +10,9 @@
 #include <QString>
 #include <mutex>
 
-#include "shell/List_Count_Label.h"
 #include "core/List_Dialog_Target.h"
 #include "core/Recipient_List.h"
+#include "platform/ui/List_Count_Label.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,17 +33,6 @@ class QAbstractItemModel;
 // The device ticker's text while no device is chosen; both windows and the
 // Android mode test compare the ticker with it.
 inline const QString kNo_Device_Ticker = QStringLiteral("No USB Modem is selected.");
-
-// A read-only table of rows over a model, with uniform row heights, so a
-// list of a million rows scrolls as fast as one of ten.
-QTableView *Make_List_Table(QAbstractItemModel *model, QWidget *parent, bool multiSelect);
-// The selected rows of a table, in order, each once.
-QList<int> Selected_Table_Rows(const QTableView *table);
-// Column titles in the bold 12-point system font, black on white.
-void Style_Table_Header(QTableView *table);
-// A flat button drawn as a link: bold, underlined, in the colour on white,
-// the pointing hand over it (pointSize 0 keeps the size).
-void Style_Link_Button(QPushButton *button, const QString &color, int pointSize);
 
 // The 19 pause counts and the 32 pause lengths of delayed delivery, as shown.
 const QStringList &Delayed_Msg_Count_Items();

@@ -4,9 +4,9 @@
 
 #include "core/Globals.h"
 #include "core/Send_Rules.h"
-#include "shell/Send_Msg_Info.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "shell/Send_Msg_Info.h"
 
 #include <QCheckBox>
 #include <QComboBox>

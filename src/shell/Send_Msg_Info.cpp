@@ -1,9 +1,9 @@
 #include "shell/Send_Msg_Info.h"
 
 #include "core/Globals.h"
-#include "shell/Intake_Wait.h"
 #include "core/List_Dialog_Target.h"
 #include "core/Text_Functions.h"
+#include "platform/ui/Intake_Wait.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

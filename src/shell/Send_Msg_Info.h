@@ -3,7 +3,7 @@
 // OK (1) puts Message_IS on all rows or on the blank rows of the current
 // mode's list; Continue (0) sends the rows as they are; Cancel, Esc and the
 // close button abandon the send (Abandon_Code).
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QRadioButton;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one-row editor, opened by a double click on a row: changes that row's
 // number and message in the current mode's list.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QLabel;
 class QLineEdit;

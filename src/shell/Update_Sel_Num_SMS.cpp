@@ -1,10 +1,10 @@
 #include "shell/Update_Sel_Num_SMS.h"
 
 #include "core/Globals.h"
-#include "shell/Intake_Wait.h"
 #include "core/List_Dialog_Target.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/ui/Intake_Wait.h"
 
 #include <QFont>
 #include <QHBoxLayout>

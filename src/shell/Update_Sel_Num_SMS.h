@@ -1,7 +1,7 @@
 #pragma once
 // The selected-rows dialog: a message typed here goes to every selected row of
 // the current mode's list. Composer, Message_IS and prev_composer_msg stay.
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

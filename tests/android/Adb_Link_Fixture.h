@@ -10,9 +10,9 @@
 #include <ostream>
 
 #include "android/Adb_Phone_Link.h"
-#include "platform/Clock.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
+#include "platform/Clock.h"
 #include "support/Fake_Phone.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"

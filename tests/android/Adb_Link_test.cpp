@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <thread>
 
+#include "core/Text_Functions.h"
 #include "platform/ChildProcess.h"
 #include "platform/Paths.h"
-#include "core/Text_Functions.h"
 #include "support/LogCapture.h"
 #include "support/Process_Alive.h"
 

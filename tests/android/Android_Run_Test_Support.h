@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "android/Android_Run.h"
-#include "records/Record_Files.h"
 #include "core/Globals.h"
+#include "records/Record_Files.h"
 #include "support/Fake_Phone.h"
 
 using Sent_Pair = QPair<QString, QString>; // number, text

@@ -1,21 +1,13 @@
-// Message boxes from any thread, and the shared file and control functions.
-#include <QApplication>
-#include <QComboBox>
+// Message boxes from any thread, and the shared file functions.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "platform/ModalRun.h"
 #include "core/Globals.h"
-#include "shell/SetObjEnabled.h"
 #include "core/Shared_Functions.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
@@ -87,25 +79,6 @@ TEST(MessageBoxes, TwoWorkersAskAtOnceOneBoxAtATimeEachItsOwnAnswer)
     EXPECT_EQ(ui.maxBoxDepth(), 1);
 }
 
-TEST(MessageBoxes, AWorkersBoxIsShownWhileAModalDialogRuns)
-{
-    testsupport::ScriptedUi ui;
-    ui.setDefaultAnswer(true);
-    std::atomic<int> answer{-1};
-    std::thread worker;
-    platform::setModalScript(QStringLiteral("platform::ModalDialog"), [&](QDialog &d) {
-        worker = std::thread([&] { answer = Show_YES_NO_MessageBox(QStringLiteral("during")) ? 1 : 0; });
-        processUntil([&] { return answer.load() != -1; });
-        d.done(5);
-    });
-    platform::ModalDialog dialog;
-    EXPECT_EQ(platform::runModal(dialog), 5);
-    platform::clearModalScripts();
-    worker.join();
-    EXPECT_EQ(answer.load(), 1);
-    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("during")});
-}
-
 TEST(MessageBoxes, PendingBoxesAreAnsweredNoOnTheWayOut)
 {
     testsupport::ScriptedUi ui;
@@ -162,36 +135,4 @@ TEST(FileFunctions, DeleteFile)
     EXPECT_FALSE(QFileInfo::exists(tmp.root() + QStringLiteral("/x")));
     Delete_File(tmp.root() + QStringLiteral("/missing")); // nothing to do
     Delete_File(QString());
-}
-
-TEST(ControlFunctions, SetObjEnabledReachesEveryControlOfABox)
-{
-    QWidget window;
-    auto *outer = new QVBoxLayout(&window);
-    auto *box = new QGroupBox(QStringLiteral("Options"), &window);
-    outer->addWidget(box);
-    auto *lay = new QVBoxLayout(box);
-    auto *field = new QLineEdit(box);
-    auto *label = new QLabel(QStringLiteral("Count"), box);
-    auto *combo = new QComboBox(box);
-    auto *inner = new QGroupBox(box);
-    auto *innerLay = new QVBoxLayout(inner);
-    auto *button = new QPushButton(inner);
-    innerLay->addWidget(button);
-    lay->addWidget(field);
-    lay->addWidget(label);
-    lay->addWidget(combo);
-    lay->addWidget(inner);
-    auto *outside = new QPushButton(&window);
-    outer->addWidget(outside);
-
-    SetObjEnabled(box, false);
-    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(field), static_cast<QWidget *>(label),
-                       static_cast<QWidget *>(combo), static_cast<QWidget *>(inner), static_cast<QWidget *>(button)})
-        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
-    EXPECT_TRUE(outside->isEnabled());
-    SetObjEnabled(box, true);
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(field->isEnabled());
-    SetObjEnabled(nullptr, false);
 }

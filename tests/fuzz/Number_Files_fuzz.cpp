@@ -2,8 +2,8 @@
 // RTF to plain text, and the candidates a load hands to the admission check.
 #include "FuzzSupport.h"
 
-#include "platform/RtfText.h"
 #include "core/Number_File_Reader.h"
+#include "platform/RtfText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -43,6 +43,8 @@ SIDEWAYS = {
     ("android", "records"),
     ("android", "modem_devices"),
     ("records/ui", "sheet_import/ui"),
+    ("modem_devices/ui", "records/ui"),
+    ("modem_sending/ui", "records/ui"),
     ("modem_sending/ui", "modem_devices/ui"),
     ("android/ui", "modem_devices/ui"),
 }

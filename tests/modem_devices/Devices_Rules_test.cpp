@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/Globals.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/Test_Cases.h"
 #include "modem_devices/Test_Report.h"
-#include "core/Globals.h"
 
 namespace {
 

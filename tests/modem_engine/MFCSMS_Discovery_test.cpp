@@ -2,9 +2,9 @@
 // a plain recorder.
 #include "EngineFixture.h"
 
-#include "platform/SerialPortFinder.h"
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
+#include "platform/SerialPortFinder.h"
 
 #include <functional>
 #include <memory>

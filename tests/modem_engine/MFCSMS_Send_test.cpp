@@ -2,8 +2,8 @@
 // and the service centre set and restore, against the simulated modem.
 #include "EngineFixture.h"
 
-#include "modem_engine/PDU.h"
 #include "core/Globals.h"
+#include "modem_engine/PDU.h"
 
 #include <memory>
 #include <QRegularExpression>

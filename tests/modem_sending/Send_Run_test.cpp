@@ -1,11 +1,11 @@
 // The run without windows: loading marks, claims, results, pauses, stop and
 // finish, with stand-in engines.
+#include "core/Globals.h"
 #include "modem_sending/Send_Run.h"
 #include "modem_sending/Send_Run_Model.h"
 #include "modem_sending/Stand_In_Engine.h"
 #include "platform/Clock.h"
 #include "records/Record_Files.h"
-#include "core/Globals.h"
 #include "support/TempDataFolder.h"
 
 #include <QCoreApplication>

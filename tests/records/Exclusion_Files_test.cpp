@@ -1,11 +1,11 @@
 // The exclusion list files without windows: the name check every reader and
 // writer goes through, reading hostile name files, number files, and the
 // file operations of save, rename and delete.
-#include "records/Exclusion_Files.h"
-#include "records/Export_Format.h"
 #include "core/Globals.h"
 #include "core/Recipient_List.h"
 #include "core/Shared_Functions.h"
+#include "records/Exclusion_Files.h"
+#include "records/Export_Format.h"
 #include "records/Record_Files.h"
 #include "support/Process_Alive.h"
 #include "support/TempDataFolder.h"

@@ -1,8 +1,8 @@
-#include "android/Connection_Info.h"
+#include "android/ui/Connection_Info.h"
 #include "core/Globals.h"
-#include "shell/Help_Support.h"
 #include "core/Ombrix_Links.h"
-#include "records/Export_Dialogs.h"
+#include "records/ui/Export_Dialogs.h"
+#include "shell/Help_Support.h"
 
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"

@@ -27,16 +27,16 @@
 #include <vector>
 
 #include "Main_Windows_Fixture.h"
-#include "android/Android_TroubleShooting.h"
-#include "android/File_Creation_Fail.h"
-#include "android/File_Creation_Fail_SS.h"
-#include "android/Phone_List_Wnd.h"
-#include "modem_sending/SMS_Sending.h"
+#include "android/ui/Android_TroubleShooting.h"
+#include "android/ui/File_Creation_Fail.h"
+#include "android/ui/File_Creation_Fail_SS.h"
+#include "android/ui/Phone_List_Wnd.h"
+#include "core/Ombrix_Links.h"
+#include "modem_sending/ui/SMS_Sending.h"
 #include "shell/Fill_Msg_In_List.h"
 #include "shell/Help_Support.h"
 #include "shell/Manually_Add_Num.h"
 #include "shell/Mobile_Sel_Wnd.h"
-#include "core/Ombrix_Links.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
 

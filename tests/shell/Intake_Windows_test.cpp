@@ -1,18 +1,18 @@
 // The list tools on the real main windows, offscreen, through the scripted UI.
 #include "core/Globals.h"
+#include "core/Number_File_Reader.h"
+#include "core/Ombrix_Links.h"
+#include "core/Recipient_List_Export.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
 #include "shell/Intake_Loader.h"
 #include "shell/Mobile_Sel_Wnd.h"
-#include "core/Ombrix_Links.h"
-#include "core/Number_File_Reader.h"
 #include "shell/OmbrixAppDelegate.h"
-#include "core/Recipient_List_Export.h"
 
+#include "platform/Clock.h"
+#include "support/Finder_Scripts.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
-#include "support/Finder_Scripts.h"
-#include "platform/Clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
 
-#include "shell/Fake_List_Target.h"
 #include "core/Number_File_Reader.h"
-#include "shell/PleaseWait_Modeless.h"
+#include "platform/ui/PleaseWait_Modeless.h"
+#include "shell/Fake_List_Target.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"

@@ -17,12 +17,12 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "Main_Windows_Fixture.h"
+#include "core/Shared_Functions.h"
+#include "platform/ui/PleaseWait_Modeless.h"
 #include "shell/Manually_Add_Num.h"
-#include "shell/PleaseWait_Modeless.h"
 #include "shell/Update_Num_SMS.h"
 #include "shell/Update_Sel_Num_SMS.h"
-#include "core/Shared_Functions.h"
-#include "Main_Windows_Fixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedModal.h"

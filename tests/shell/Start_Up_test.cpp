@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "Main_Windows_Fixture.h"
+#include "core/Exit_Work.h"
+#include "core/Shared_Functions.h"
 #include "modem_engine/MFCSMS.h"
+#include "modem_sending/Engine_Table.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
-#include "modem_sending/Engine_Table.h"
-#include "core/Exit_Work.h"
-#include "core/Shared_Functions.h"
-#include "Main_Windows_Fixture.h"
 #include "support/LogCapture.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "support/Finder_Scripts.h"
 
-#include "android/Phone_List_Wnd.h"
+#include "android/ui/Phone_List_Wnd.h"
 #include "support/EventWait.h"
 
 #include <QDialog>

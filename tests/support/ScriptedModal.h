@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ModalRun.h"
+#include "platform/ui/ModalRun.h"
 
 class QDialog;
 class QWidget;

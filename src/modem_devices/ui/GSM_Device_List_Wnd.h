@@ -1,0 +1,201 @@
+#pragma once
+// The modem device list: searches the serial ports for modems (the engine's
+// discovery reports here), shows each port's details, its SMS mode and
+// service centre, tests it, and hands the ticked ports to the sending run.
+//
+// Threads: the search, Select's port dialogue and the test runner each run on
+// a thread of their own; every change to the rows and controls is made on the
+// main thread (the workers call through and wait).
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "core/Globals.h"
+#include "core/PortRecord.h"
+#include "modem_devices/Test_Cases.h"
+#include "modem_engine/MFCSMS.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/Progress_Ticker.h"
+
+class QCheckBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QWidget;
+class Open_Export_Log;
+class Port_Settings_Controls;
+struct Test_Run;
+class Record_Table_Model;
+
+class GSM_Device_List_Wnd : public platform::ModalDialog, public Modem_Discovery_Target {
+    Q_OBJECT
+public:
+    static constexpr quint64 kNoIndex = ~quint64(0);
+
+    explicit GSM_Device_List_Wnd(QWidget *parent = nullptr);
+    ~GSM_Device_List_Wnd() override;
+
+    static GSM_Device_List_Wnd *defaultInstance();
+
+    // --- Opening and search ---
+    bool Open_Ph_List_Wnd();
+    void Find_Ph_Thread();
+    void Find_Ph_List();
+    void Set_Enable_Disable_On_Device_Seraching(bool enable);
+    // Starts a search thread when none runs; false when one was running.
+    bool Start_Search();
+    bool Search_Running() const { return gsm_ph_find_thread.load() == 1; }
+
+    // --- Port rows ---
+    void Create_Port_List(const QString &name, const QString &Port_Det, const QString &Port_stat,
+                          const QString &Port_IMEI, bool ExtState);
+    bool Check_For_One_Extension_Selection();
+    int Count_For_Device_Selection();
+    // The row's value; null when the row lacks the key; "" outside the list.
+    QVariant Get_Item_Text(int row, const QString &key_val);
+    QString Get_And_Fill_Details(const QString &path);
+    void updateOutput(const QString &text);
+    // The details field's text exactly as set (the report writes it).
+    QString Details_Field_Text() const { return m_dev_det_text; }
+    void Set_Details_Field(const QString &text);
+    void Show_Create_Modeless();
+    void Hide_Destroy_Modeless();
+    void ClosePort(int descriptor);
+    // Ticks or unticks a row's "State" (the check box), in place under the selection lock.
+    void Set_Row_State(int row, bool on);
+    void Select_Port_Row(int row);
+
+    // --- Buttons ---
+    void Stopmodem_Searching_pressed();
+    void ContinueOfflinePressed();
+    void Sel_Device_Pressed();
+    void Search_dev_Pressed();
+    void Mobile_Dev_Pressed();
+    void clickTable() {}
+    void tableViewSelectionDidChange();
+
+    // --- Select (device selection) ---
+    void Multi_Phone_Selected_Func();
+    bool Select_Running() const { return m_select_running.load() == 1; }
+
+    // --- Port SMS settings ---
+    void Custom_SMSC_Pressed();
+    void PDU_Mode_Radio();
+    void Text_Mode_Radio();
+    void update_custom_smsc();
+    void Custom_SMSC_Help_Btn();
+    void controlTextDidChange(QLineEdit *field);
+    bool Update_Custom_Smsc_Func_Call();
+    void Update_custom_smsc_val_in_list(const QString &number);
+    void Update_Column_Value(const QString &path, const QString &key, const QVariant &value);
+    void Update_Column_Value_For_Main_array(const QString &path, const QString &key, const QVariant &value);
+    void Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc);
+    // Shows a mode on the radios: 1 PDU, 2 text, anything else clears both.
+    void Show_Mode(int mode);
+
+    // --- Test cases, tests, report ---
+    void Fill_Test_case_List();
+    void Create_Case_List(const QString &Possible_Case, const QString &Description, const QString &status,
+                          const QString &case_SMS, const QString &case_name);
+    QString Get_Item_Text_Case_List(int row, const QString &key_val);
+    void Set_Item_Text_Case_List(int row, const QString &chnge_port_key, const QString &new_value_change);
+    void Send_Test_SMS_Pressed();
+    void Stop_SMS_Pressed();
+    void Enable_Disable_Other_Control_At_Test_MSG_Time(bool flag);
+    bool Chk_Test_Automate_SMS_fun(const QString &path, const QString &def_smsc, const QString &cus_smsc,
+                                   const QString &test_num);
+    void Send_Auto_Test_SMS_Therad(const QStringList &args);
+    void startTimerThread();
+    void Timer_Curr_Prg_Send_Modeless();
+    bool Test_Running() const { return test_auto_sms_th_gsm.load() == 1; }
+    void Save_SMS_Report_Pressed();
+    void Automate_Button_Presses();
+
+    // --- Discovery target (called from the search thread) ---
+    QList<PortRecordRef> Listed_Port_Rows() override;
+    void Insert_port_in_List(const QString &path) override;
+    bool Replace_Port_Row(const QString &path, const PortRecordRef &record) override;
+    void Set_Progress_Range(int minimum, int maximum) override;
+    void Set_Progress_Value(int value) override;
+    void Show_Message(const QString &text) override;
+    bool Stop_Requested() override;
+
+    // --- Members ---
+    std::unique_ptr<MFCSMS> mfc_sms_obj;
+    QList<PortRecordRef> nsPortListData;
+    QList<TestCaseRow> nsCaseListData;
+    QTableView *idPortList = nullptr;
+    QTableView *idCaseList = nullptr;
+    quint64 Prev_Index = kNoIndex;
+    std::atomic<int> Stop_Modem_SRCH{0};
+    int Automate_Wnd_Open = 0;
+    int PDU_TEXT_MODE_SEL = 0;
+    QPointer<QDialog> plz_wait_Window;
+    Open_Export_Log *Open_Export_Files = nullptr; // the open-exported-file box
+
+    QProgressBar *_Progress = nullptr;
+    QLineEdit *_comport_edit = nullptr, *_port_det_edit = nullptr;
+    QLineEdit *_manfacturer_edit = nullptr, *_model_edit = nullptr;
+    QLineEdit *_imei_edit = nullptr, *_imsi_edit = nullptr, *_battery_edit = nullptr, *_signal_edit = nullptr,
+              *_operator_edit = nullptr, *_revision_edit = nullptr;
+    QLineEdit *_def_smsc_edit = nullptr, *_cus_smsc_edit = nullptr;
+    QCheckBox *_cus_smsc_chk = nullptr;
+    QRadioButton *_pdu_mode_rd = nullptr, *_text_mode_rd = nullptr;
+    QPlainTextEdit *m_dev_det_str = nullptr;
+    QPlainTextEdit *m_info_str = nullptr;
+    QLabel *_Sel_Dev_Heading_Lbl = nullptr;
+    QLabel *_test_sms_send_Lbl = nullptr;
+    QLabel *_st_status = nullptr;
+    QProgressBar *_Progress_case = nullptr;
+    QLineEdit *test_sms_num = nullptr;
+    QGroupBox *sms_mode_box = nullptr, *smsc_sett_box = nullptr, *test_sms_box = nullptr;
+    QWidget *idCaseListsclview = nullptr;
+    QLabel *_case_list_hide_Lbl = nullptr;
+    QPushButton *_Search_Btn = nullptr, *retry_btn = nullptr, *stop_btn = nullptr, *_Select_Btn = nullptr,
+                *_Cancel_Btn = nullptr, *mobil_dev_sel_btn = nullptr;
+    QPushButton *test_sms_send = nullptr, *_Stop_SMS_Btn = nullptr, *_Save_Report_Btn = nullptr,
+                *_Automate_Btn = nullptr, *_smsc_help_btn = nullptr;
+    QPushButton *email_link = nullptr, *how_connect_link = nullptr;
+
+    void cancelPath() override; // Esc and the close button: Continue offline
+
+private:
+    void Build_Window();
+    void Reload_Port_Table();
+    void Reload_Case_Table();
+    void Clear_Value_Fields();
+    void Select_Row_Alone(int row);
+    void Join_Search();
+    void Join_Select();
+    void Join_Test();
+    void Select_Worker(QList<PortRecordRef> ticked, bool customOn, QString customText);
+    void Make_Test_Run();
+    void Set_Test_Controls(bool testing);
+    void Case_Controls_Visible(bool visible);
+
+    QString m_dev_det_text;
+    std::unique_ptr<Port_Settings_Controls> m_settings;
+    std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window
+    Record_Table_Model *m_portModel = nullptr;
+    Record_Table_Model *m_caseModel = nullptr;
+    bool m_inSelectionChange = false;
+    std::thread m_search_thread;
+    std::thread m_select_thread;
+    std::thread m_test_thread;
+    std::atomic<int> m_select_running{0};
+    std::atomic<int> m_port_open{0}; // the test runner holds the port open
+    Progress_Ticker m_ticker;
+    int m_exit_work = -1;
+};
+
+// The window global that the device list stores itself in once loaded.
+extern GSM_Device_List_Wnd *GSM_Ph_List_Var;

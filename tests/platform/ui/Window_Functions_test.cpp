@@ -1,0 +1,79 @@
+// A worker's message box while a modal dialog runs, and the enabling of a
+// box with every control in it.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "core/Shared_Functions.h"
+#include "platform/ui/ModalRun.h"
+#include "platform/ui/SetObjEnabled.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+void processUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST(MessageBoxes, AWorkersBoxIsShownWhileAModalDialogRuns)
+{
+    testsupport::ScriptedUi ui;
+    ui.setDefaultAnswer(true);
+    std::atomic<int> answer{-1};
+    std::thread worker;
+    platform::setModalScript(QStringLiteral("platform::ModalDialog"), [&](QDialog &d) {
+        worker = std::thread([&] { answer = Show_YES_NO_MessageBox(QStringLiteral("during")) ? 1 : 0; });
+        processUntil([&] { return answer.load() != -1; });
+        d.done(5);
+    });
+    platform::ModalDialog dialog;
+    EXPECT_EQ(platform::runModal(dialog), 5);
+    platform::clearModalScripts();
+    worker.join();
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("during")});
+}
+
+TEST(ControlFunctions, SetObjEnabledReachesEveryControlOfABox)
+{
+    QWidget window;
+    auto *outer = new QVBoxLayout(&window);
+    auto *box = new QGroupBox(QStringLiteral("Options"), &window);
+    outer->addWidget(box);
+    auto *lay = new QVBoxLayout(box);
+    auto *field = new QLineEdit(box);
+    auto *label = new QLabel(QStringLiteral("Count"), box);
+    auto *combo = new QComboBox(box);
+    auto *inner = new QGroupBox(box);
+    auto *innerLay = new QVBoxLayout(inner);
+    auto *button = new QPushButton(inner);
+    innerLay->addWidget(button);
+    lay->addWidget(field);
+    lay->addWidget(label);
+    lay->addWidget(combo);
+    lay->addWidget(inner);
+    auto *outside = new QPushButton(&window);
+    outer->addWidget(outside);
+
+    SetObjEnabled(box, false);
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(field), static_cast<QWidget *>(label),
+                       static_cast<QWidget *>(combo), static_cast<QWidget *>(inner), static_cast<QWidget *>(button)})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_TRUE(outside->isEnabled());
+    SetObjEnabled(box, true);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(field->isEnabled());
+    SetObjEnabled(nullptr, false);
+}
