@@ -31,7 +31,7 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "records/ui/Exclusion_Wizard.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {

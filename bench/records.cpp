@@ -31,7 +31,7 @@
 #include "records/Record_Loader.h"
 #include "records/ui/Sent_Items.h"
 #include "records/ui/Templates.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 #include <QCheckBox>

@@ -46,7 +46,7 @@
 #include "sheet_import/Column_Tags.h"
 #include "sheet_import/ui/Excel_Dynamic_Msg.h"
 #include "sheet_import/ui/Import_Excel.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {

@@ -37,6 +37,6 @@ public:
 void Set_List_Dialog_Targets(List_Dialog_Target *modemWindow, List_Dialog_Target *androidWindow);
 void Set_List_Dialog_Target(bool modemWindow, List_Dialog_Target *target);
 List_Dialog_Target *List_Dialog_Target_Of(bool modemWindow);
-// The target of gsm_and_none: 1 the modem-mode window, 2 the Android-mode
-// window, none otherwise.
+// The target of the current main window (Current_Main_Window), none when no
+// mode is chosen.
 List_Dialog_Target *Current_List_Target();

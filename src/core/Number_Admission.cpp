@@ -1,5 +1,6 @@
 #include "core/Number_Admission.h"
 
+#include "core/Globals.h"
 #include "core/Number_File_Reader.h"
 #include "core/Text_Functions.h"
 
@@ -38,3 +39,13 @@ bool Is_Admissible_Number(const QString &cleaned)
 {
     return !cleaned.isEmpty() && Plus_Only_First(cleaned) && Check_Ph_Number_Rule(cleaned, false) == 0;
 }
+
+void Reset_Import_Counts()
+{
+    TOT_PROC = 0;
+    TOT = 0;
+    SKPD = 0;
+    EXLD = 0;
+}
+
+QString Import_Counts_Summary() { return Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD); }

@@ -14,3 +14,8 @@ QString Clean_Number_Candidate(const QString &text, bool imported);
 // True when a cleaned number may enter a list: the validity rule (with at
 // least one digit) and "+" only first.
 bool Is_Admissible_Number(const QString &cleaned);
+
+// The counters of the last import (TOT_PROC, TOT, SKPD, EXLD) back to 0
+// before a list takes rows, and their summary when it has.
+void Reset_Import_Counts();
+QString Import_Counts_Summary();

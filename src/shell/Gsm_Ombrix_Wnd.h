@@ -2,11 +2,12 @@
 // The modem-mode main window.
 #include <memory>
 
+#include "modem_sending/Modem_Run_Source.h"
 #include "shell/Ombrix_Main_Wnd.h"
 
 class MFCSMS;
 
-class Gsm_Ombrix_Wnd : public Ombrix_Main_Wnd {
+class Gsm_Ombrix_Wnd : public Ombrix_Main_Wnd, public Modem_Run_Source {
     Q_OBJECT
 public:
     explicit Gsm_Ombrix_Wnd(QWidget *parent = nullptr);
@@ -29,6 +30,9 @@ public:
     void close_all_ports();
     // Also the composer must be empty (hides the list-only test of the base).
     bool Blank_Msg_Chk() const;
+    // What a run takes from this window (Modem_Run_Source).
+    void Snapshot_Run_Options(Send_Run_Options &o) const override;
+    void Reload_Table() override { Ombrix_Main_Wnd::Reload_Table(); }
 
     // --- members ----------------------------------------------------------------
     // The window's own engine, used by the send road to probe the chosen ports.

@@ -74,6 +74,16 @@ bool Gsm_Ombrix_Wnd::Blank_Msg_Chk() const
     return Ombrix_Main_Wnd::Blank_Msg_Chk();
 }
 
+void Gsm_Ombrix_Wnd::Snapshot_Run_Options(Send_Run_Options &o) const
+{
+    Snapshot_Send_List(o);
+    o.unicode = Is_On(_Unicode_SMS_Chk);
+    o.flash = _Msg_TypeComboBox->currentText() == QLatin1String("Notification");
+    for (int i = 0; i < _cb_ports_ComboBox_Sending->count(); ++i)
+        o.sending_ports << _cb_ports_ComboBox_Sending->itemText(i);
+    o.sending_choice = _cb_ports_ComboBox_Sending->currentText();
+}
+
 void Gsm_Ombrix_Wnd::Send_SMS_Btn()
 {
     try {

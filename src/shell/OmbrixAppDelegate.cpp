@@ -266,18 +266,9 @@ int OmbrixAppDelegate::Check_Ph_Number(const QString &number, bool test_flag) co
     }
 }
 
-void OmbrixAppDelegate::assign_format_skip_exclude_var()
-{
-    TOT_PROC = 0;
-    TOT = 0;
-    SKPD = 0;
-    EXLD = 0;
-}
+void OmbrixAppDelegate::assign_format_skip_exclude_var() { Reset_Import_Counts(); }
 
-QString OmbrixAppDelegate::format_skip_exclude_str() const
-{
-    return Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD);
-}
+QString OmbrixAppDelegate::format_skip_exclude_str() const { return Import_Counts_Summary(); }
 
 bool OmbrixAppDelegate::Check_Duplicate_Template(const QString &message) const
 {

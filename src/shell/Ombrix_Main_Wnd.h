@@ -11,7 +11,10 @@
 #include <mutex>
 
 #include "core/List_Dialog_Target.h"
+#include "core/List_Import_Target.h"
+#include "core/Main_Windows.h"
 #include "core/Recipient_List.h"
+#include "core/Records_Target.h"
 #include "platform/ui/List_Count_Label.h"
 
 class QCheckBox;
@@ -30,10 +33,6 @@ struct Send_List_Options;
 
 class QAbstractItemModel;
 
-// The device ticker's text while no device is chosen; both windows and the
-// Android mode test compare the ticker with it.
-inline const QString kNo_Device_Ticker = QStringLiteral("No USB Modem is selected.");
-
 // The 19 pause counts and the 32 pause lengths of delayed delivery, as shown.
 const QStringList &Delayed_Msg_Count_Items();
 const QStringList &Delayed_Time_Items();
@@ -42,7 +41,10 @@ const QStringList &Delayed_Time_Items();
 // Milliseconds; 0 when the text follows no such rule.
 qint64 Delayed_Time_Text_To_Ms(const QString &text);
 
-class Ombrix_Main_Wnd : public QMainWindow, public List_Dialog_Target {
+class Ombrix_Main_Wnd : public QMainWindow,
+                        public List_Dialog_Target,
+                        public List_Import_Target,
+                        public Records_Target {
     Q_OBJECT
 public:
     explicit Ombrix_Main_Wnd(QWidget *parent = nullptr);
@@ -52,7 +54,7 @@ public:
     virtual bool Is_Modem_Window() const = 0;
 
     // --- accessors ------------------------------------------------------------
-    RecipientList *nsListDataObject() const { return m_list; }
+    RecipientList *nsListDataObject() const override { return m_list; }
     void setNsListDataObject(RecipientList *list) { m_list = list; }
     QTableView *idTableView() const { return m_table; }
     void setIdTableView(QTableView *t) { m_table = t; }
@@ -71,11 +73,11 @@ public:
     // counted in SKPD) and the exclusion list (EXLD), then each number at the
     // top with its message as Create_Num_Msg_List adds it. The table and count
     // label are refreshed once. Returns how many rows were added.
-    int Insert_Admitted_Rows(const QStringList &numbers, const QString &message);
-    int Insert_Admitted_Rows(const QList<RecipientRow> &rows);
+    int Insert_Admitted_Rows(const QStringList &numbers, const QString &message) override;
+    int Insert_Admitted_Rows(const QList<RecipientRow> &rows) override;
     void Create_Exclusion_List(const QString &number);
-    void Fill_Exclusion_Num_List();
-    void Update_List_Count();
+    void Fill_Exclusion_Num_List() override;
+    void Update_List_Count() override;
     bool Add_Number_In_List_First();
     void doubleClickInTable(QTableView *table);
     void OnGetSelected();
@@ -138,7 +140,14 @@ public:
     bool Skip_Duplicates_On() const override;
     bool Exclusion_On() const override;
 
-    // --- defined by the list tools: src/shell/Gsm_Ombrix_Wnd_Intake.cpp -------
+    // --- what the sheet imports and the records windows use besides ---------
+    // (List_Import_Target, Records_Target)
+    int Prev_List_Item() const override { return prev_list_item; }
+    void Set_Prev_List_Item(int count) override { prev_list_item = count; }
+    // The load question of Load_Number_Window (abandon when there is none).
+    int Ask_Load_Question() override;
+
+    // --- the list tools: src/shell/Ombrix_Main_Wnd_Intake.cpp ------------------
     void Load_Number();
     void Excel_Msg_Load_Btn();
     void Export_Btn();

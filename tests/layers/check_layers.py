@@ -36,17 +36,14 @@ LAYERS = [
 
 # Inside one layer: (user, used).
 SIDEWAYS = {
-    ("sheet_import", "records"),
-    ("modem_devices", "records"),
-    ("modem_sending", "records"),
-    ("modem_sending", "modem_devices"),
     ("android", "records"),
-    ("android", "modem_devices"),
+    ("modem_sending", "records"),
     ("records/ui", "sheet_import/ui"),
     ("modem_devices/ui", "records/ui"),
     ("modem_sending/ui", "records/ui"),
-    ("modem_sending/ui", "modem_devices/ui"),
-    ("android/ui", "modem_devices/ui"),
+    # The libraries' dependencies through records/ui.
+    ("modem_devices/ui", "sheet_import/ui"),
+    ("modem_sending/ui", "sheet_import/ui"),
 }
 
 WIDGET_FREE = {"platform", "core", "modem_engine", "EXCEL_XLSX",

@@ -6,11 +6,11 @@
 #include "android/ui/Android_Ui.h"
 #include "core/Exit_Work.h"
 #include "core/Globals.h"
+#include "core/Main_Windows.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/Devices_Ui.h"
 #include "platform/ui/Record_Table_Model.h"
-#include "shell/OmbrixAppDelegate.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -40,10 +40,13 @@ const QString kClassicInfo = QStringLiteral(
 
 void Log(const QString &text) { Phone_Link().Write_In_Troubleshoot_File(text); }
 
-QString Ticker_Text()
+std::function<QString()> &tickerSource()
 {
-    return Main_App_wnd && Main_App_wnd->_Device_Name_Ticker ? Main_App_wnd->_Device_Name_Ticker->text() : kNo_Device_Ticker;
+    static std::function<QString()> source;
+    return source;
 }
+
+QString Ticker_Text() { return tickerSource() ? tickerSource()() : kNo_Device_Ticker; }
 
 QString Selected_Details()
 {
@@ -54,6 +57,11 @@ QString Selected_Details()
 QString Status_Of(const Mode_Test_Case &c) { return c.sent ? QStringLiteral("Success") : QStringLiteral("Fail"); }
 
 } // namespace
+
+void Android_TroubleShooting::Bind_Device_Ticker(std::function<QString()> tickerText)
+{
+    tickerSource() = std::move(tickerText);
+}
 
 Android_TroubleShooting::Android_TroubleShooting(QWidget *parent) : platform::ModalDialog(parent)
 {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "modem_devices/Test_Cases.h"
@@ -33,6 +34,9 @@ public:
     ~Android_TroubleShooting() override;
     // The instance recorded by the constructor; one is made on first use.
     static Android_TroubleShooting *defaultInstance();
+    // The Android-mode window's device ticker text (bound at start-up; the
+    // no-device text while none is bound).
+    static void Bind_Device_Ticker(std::function<QString()> tickerText);
 
     // Prepares the three cases and runs the wizard; 1 OK, 0 Close.
     int Open_Android_Automated_SMS_Wnd();

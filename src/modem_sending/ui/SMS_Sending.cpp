@@ -6,13 +6,13 @@
 #include "core/Text_Functions.h"
 #include "modem_engine/MFCSMS.h"
 #include "modem_sending/Engine_Table.h"
+#include "modem_sending/Modem_Run_Source.h"
 #include "modem_sending/Send_Engine.h"
 #include "modem_sending/Send_Run_Model.h"
 #include "platform/Clock.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "platform/ui/TableColumns.h"
 #include "records/ui/Export_Dialogs.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,9 @@
 SMS_Sending *SMS_Sending_var = nullptr;
 
 namespace {
+
+Modem_Run_Source *g_source = nullptr;
+QPointer<QWidget> g_source_window;
 SMS_Sending::Engines_Provider &Provider()
 {
     static SMS_Sending::Engines_Provider p;
@@ -45,10 +49,16 @@ SMS_Sending::Engines_Provider &Provider()
 
 void SMS_Sending::Set_Engines_Provider(Engines_Provider provider) { Provider() = std::move(provider); }
 
+void SMS_Sending::Bind_Modem_Window(Modem_Run_Source *source, QWidget *window)
+{
+    g_source = source;
+    g_source_window = window;
+}
+
 SMS_Sending *SMS_Sending::defaultInstance()
 {
     if (!SMS_Sending_var)
-        SMS_Sending_var = new SMS_Sending(GSM_App_wnd);
+        SMS_Sending_var = new SMS_Sending(g_source_window.data());
     return SMS_Sending_var;
 }
 
@@ -169,15 +179,9 @@ SMS_Sending::~SMS_Sending()
 Send_Run_Options SMS_Sending::Snapshot_Options() const
 {
     Send_Run_Options o;
-    Gsm_Ombrix_Wnd *w = GSM_App_wnd;
-    if (!w)
+    if (!g_source)
         return o;
-    w->Snapshot_Send_List(o);
-    o.unicode = Ombrix_Main_Wnd::Is_On(w->_Unicode_SMS_Chk);
-    o.flash = w->_Msg_TypeComboBox->currentText() == QLatin1String("Notification");
-    for (int i = 0; i < w->_cb_ports_ComboBox_Sending->count(); ++i)
-        o.sending_ports << w->_cb_ports_ComboBox_Sending->itemText(i);
-    o.sending_choice = w->_cb_ports_ComboBox_Sending->currentText();
+    g_source->Snapshot_Run_Options(o);
     for (const QString &p : o.sending_ports)
         if (p != QLatin1String("All Device"))
             o.port_settings.insert(p, {MFCSMS::Get_Sel_Port_Details(p, QStringLiteral("SMSMode")),
@@ -285,8 +289,8 @@ void SMS_Sending::Open_SMS_Sending_Dialog()
         m_model->Set_Run(m_run.get());
         m_sheet = false;
         Refresh();
-        if (GSM_App_wnd)
-            GSM_App_wnd->Reload_Table();
+        if (g_source)
+            g_source->Reload_Table();
         m_progress_timer.start(std::max(1, platform::Clock::scaledMs(500)));
         // The way out stops this run and waits for its threads.
         Send_Run *run = m_run.get();

@@ -19,6 +19,7 @@ class PleaseWait_Modeless;
 class Send_Engine;
 class Send_Run_Model;
 class Export_Option;
+class Modem_Run_Source;
 class Status_Export_Option;
 class Open_Export_Log;
 
@@ -28,7 +29,10 @@ public:
     explicit SMS_Sending(QWidget *parent = nullptr);
     ~SMS_Sending() override;
 
-    // The one run window (made with the modem window when first needed).
+    // The modem-mode main window the runs take their list and options from,
+    // and the run window's parent (bound at start-up).
+    static void Bind_Modem_Window(Modem_Run_Source *source, QWidget *window);
+    // The one run window (made over the bound modem window when first needed).
     static SMS_Sending *defaultInstance();
 
     // Opens a run from the modem window's list and options; returns when the

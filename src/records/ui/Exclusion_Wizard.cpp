@@ -7,6 +7,7 @@
 #include "core/Number_File_Reader.h"
 #include "core/Ombrix_Links.h"
 #include "core/Recipient_List.h"
+#include "core/Records_Target.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/MainThread.h"
@@ -19,10 +20,7 @@
 #include "records/Export_Format.h"
 #include "records/ui/Export_Dialogs.h"
 #include "sheet_import/ui/Import_Excel.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Intake_Loader.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
+#include "core/Batch_Load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -654,12 +652,7 @@ QList<int> Exclusion_Wizard::Checked_Number_Selection()
 
 void Exclusion_Wizard::Reload_Active_Main_Window()
 {
-    Ombrix_Main_Wnd *w = nullptr;
-    if (gsm_and_none.load() == 1)
-        w = GSM_App_wnd;
-    else
-        w = Main_App_wnd;
-    if (w)
+    if (Records_Target *w = Current_Records_Target())
         w->Fill_Exclusion_Num_List();
 }
 

@@ -8,9 +8,6 @@
 #include "platform/ui/List_Table.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "records/Record_Loader.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -38,13 +35,6 @@ void Records_Window::Hide_Destroy_Modeless()
 }
 
 bool Records_Window::Android_Mode() { return gsm_and_none.load() == 2; }
-
-Ombrix_Main_Wnd *Records_Window::Current_Main_Window()
-{
-    if (Android_Mode())
-        return Main_App_wnd;
-    return GSM_App_wnd;
-}
 
 QTableView *Records_Window::Make_Records_Table(QAbstractItemModel *model)
 {

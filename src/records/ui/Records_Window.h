@@ -20,7 +20,6 @@
 class QAbstractItemModel;
 class QPushButton;
 class QTableView;
-class Ombrix_Main_Wnd;
 class PleaseWait_Modeless;
 class Record_Load;
 
@@ -43,11 +42,8 @@ public:
     QPushButton *email_link = nullptr;
 
 protected:
-    // The current mode: 2 Android, otherwise modem.
+    // The current mode: 2 Android, otherwise modem (which sent-items file).
     static bool Android_Mode();
-    // The main window of the current mode (the target of the composer and of
-    // sent items sent back to the list).
-    static Ombrix_Main_Wnd *Current_Main_Window();
 
     // The list table (several rows selectable) with bold 12-point headers.
     QTableView *Make_Records_Table(QAbstractItemModel *model);

@@ -1,15 +1,15 @@
 #include "records/ui/Sent_Items.h"
 
 #include "core/Globals.h"
+#include "core/Number_Admission.h"
+#include "core/Recipient_List.h"
+#include "core/Records_Target.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/TableColumns.h"
 #include "records/Record_Lists.h"
 #include "records/Record_Loader.h"
 #include "records/ui/Export_Dialogs.h"
-#include "shell/Load_Num_Info.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -277,16 +277,16 @@ void Sent_Items::Send_To_Main_Wnd_Btn()
         std::vector<char> mask;
         if (!Selection_For_Action(m_rows->count(), kEmpty, kSelectOne, &mask, nullptr))
             return;
-        Ombrix_Main_Wnd *target = Current_Main_Window();
-        if (!target || !Main_App_wnd)
+        // The rows go to the main window of the current mode.
+        Records_Target *target = Current_Records_Target();
+        if (!target)
             return;
-        Main_App_wnd->assign_format_skip_exclude_var();
+        Reset_Import_Counts();
         RecipientList *list = target->nsListDataObject();
         RecipientList::Taken_Rows saved;
         bool cleared = false;
         if (!list->isEmpty()) {
-            auto *box = qobject_cast<Load_Num_Info *>(target->Load_Number_Window);
-            const int code = box ? box->Ask() : Load_Num_Info::Abandon_Code;
+            const int code = target->Ask_Load_Question();
             if (code == 1) {
                 saved = list->takeAll();
                 cleared = true;
@@ -318,7 +318,7 @@ void Sent_Items::Send_To_Main_Wnd_Btn()
         if (added)
             Show_MessageBox(QStringLiteral("Selected sent items inserted in SMS Composer successfully."));
         else
-            Show_MessageBox(Main_App_wnd->format_skip_exclude_str());
+            Show_MessageBox(Import_Counts_Summary());
         const QModelIndex current = m_table->selectionModel()->currentIndex();
         Select_Only(current.isValid() ? current.row() : First_Selected_Row());
         ListreloadData();

@@ -9,7 +9,7 @@
 #include "records/ui/Export_Dialogs.h"
 #include "records/ui/UpdateTemp.h"
 #include "sheet_import/ui/Import_Excel.h"
-#include "shell/Ombrix_Main_Wnd.h"
+#include "core/Main_Windows.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,22 +109,33 @@ Templates::~Templates()
 
 Templates *Templates::defaultInstance() { return Template_DefaultInstance; }
 
-void Templates::Bind_Composers(Ombrix_Main_Wnd *modemWindow, Ombrix_Main_Wnd *androidWindow)
+void Templates::Bind_Composers(QPlainTextEdit *modemComposer, QLabel *modemCount, QPlainTextEdit *androidComposer,
+                               QLabel *androidCount)
 {
-    GSM_Update_Composer_Msg = modemWindow ? modemWindow->_messageEdit : nullptr;
-    GSM_Update_Composer_Msg_Count = modemWindow ? modemWindow->_Msg_char_count : nullptr;
-    Update_Composer_Msg = androidWindow ? androidWindow->_messageEdit : nullptr;
-    Update_Composer_Msg_Count = androidWindow ? androidWindow->_Msg_char_count : nullptr;
+    GSM_Update_Composer_Msg = modemComposer;
+    GSM_Update_Composer_Msg_Count = modemCount;
+    Update_Composer_Msg = androidComposer;
+    Update_Composer_Msg_Count = androidCount;
 }
 
 QPlainTextEdit *Templates::Composer_Of_Mode() const
 {
-    return Android_Mode() ? Update_Composer_Msg : GSM_Update_Composer_Msg;
+    switch (Current_Main_Window()) {
+    case Main_Window::Modem: return GSM_Update_Composer_Msg;
+    case Main_Window::Android: return Update_Composer_Msg;
+    case Main_Window::None: break;
+    }
+    return nullptr;
 }
 
 QLabel *Templates::Composer_Count_Of_Mode() const
 {
-    return Android_Mode() ? Update_Composer_Msg_Count : GSM_Update_Composer_Msg_Count;
+    switch (Current_Main_Window()) {
+    case Main_Window::Modem: return GSM_Update_Composer_Msg_Count;
+    case Main_Window::Android: return Update_Composer_Msg_Count;
+    case Main_Window::None: break;
+    }
+    return nullptr;
 }
 
 void Templates::Open_Template_Wnd()

@@ -68,8 +68,9 @@ public:
     // The composer and its count label of the current mode's main window.
     QPlainTextEdit *Composer_Of_Mode() const;
     QLabel *Composer_Count_Of_Mode() const;
-    // The main windows' composers (bound at start-up).
-    void Bind_Composers(Ombrix_Main_Wnd *modemWindow, Ombrix_Main_Wnd *androidWindow);
+    // The main windows' composers and their count labels (bound at start-up).
+    void Bind_Composers(QPlainTextEdit *modemComposer, QLabel *modemCount, QPlainTextEdit *androidComposer,
+                        QLabel *androidCount);
 
     QLabel *_templ_list_count = nullptr;
     int prev_list_item = 0;

@@ -1,6 +1,8 @@
 #include "sheet_import/ui/Excel_Dynamic_Msg.h"
 
 #include "core/Globals.h"
+#include "core/List_Import_Target.h"
+#include "core/Number_Admission.h"
 #include "core/Ombrix_Links.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
@@ -13,9 +15,6 @@
 #include "sheet_import/ui/Import_Excel.h"
 #include "sheet_import/ui/Sheet_Import_Targets.h"
 #include "sheet_import/ui/Sheet_Import_Work.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,14 +77,6 @@ QString Rows_Left_Out_Text(qsizetype leftOut)
         .arg(english.toString(Excel_Dynamic_Msg::Max_Rows),
              leftOut == 1 ? QStringLiteral("1 row was left out")
                           : QStringLiteral("%1 rows were left out").arg(english.toString(qlonglong(leftOut))));
-}
-
-// The main window the rows go to: the current mode's.
-Ombrix_Main_Wnd *targetWindow()
-{
-    if (gsm_and_none == 1)
-        return GSM_App_wnd;
-    return Main_App_wnd;
 }
 
 } // namespace
@@ -791,14 +782,14 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
 {
     Q_UNUSED(path); // the rows come from the workbook loaded by Browse
     try {
-        Ombrix_Main_Wnd *w = targetWindow();
+        // The rows go to the main window of the current mode.
+        List_Import_Target *w = Current_List_Import_Target();
         if (!w) {
             close_form();
             return;
         }
-        if (Main_App_wnd)
-            Main_App_wnd->assign_format_skip_exclude_var();
-        w->prev_list_item = w->nsListDataObject()->count();
+        Reset_Import_Counts();
+        w->Set_Prev_List_Item(w->nsListDataObject()->count());
         m_import = std::make_unique<Main_List_Import>(w, Clear_List_First == w);
         m_importing = true;
         auto rows = std::make_shared<std::atomic<qsizetype>>(0);
@@ -858,7 +849,7 @@ void Excel_Dynamic_Msg::Import_Ended(Sheet_Read result, qsizetype rows)
 {
     try {
         const bool read = result == Sheet_Read::Read;
-        Ombrix_Main_Wnd *w = m_import ? m_import->Window() : nullptr;
+        List_Import_Target *w = m_import ? m_import->Window() : nullptr;
         if (m_import)
             m_import->Finish(read);
         m_import.reset();

@@ -22,7 +22,7 @@
 class Column_Choice_List;
 class Column_Tag_List;
 class Main_List_Import;
-class Ombrix_Main_Wnd;
+class List_Import_Target;
 class PleaseWait_Modeless;
 class QCheckBox;
 class QComboBox;
@@ -92,7 +92,7 @@ public:
     // Set by the opener for one run: that window's list is to be cleared
     // first. The clear takes effect when the sheet's rows arrive, and only
     // when they go to that window.
-    Ombrix_Main_Wnd *Clear_List_First = nullptr;
+    List_Import_Target *Clear_List_First = nullptr;
 
     int EXEL_OR_DYN_SMS = 0;
     QRadioButton *Radio_Excel_SMS = nullptr;

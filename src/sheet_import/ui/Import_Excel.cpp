@@ -1,6 +1,8 @@
 #include "sheet_import/ui/Import_Excel.h"
 
 #include "core/Globals.h"
+#include "core/List_Import_Target.h"
+#include "core/Number_Admission.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/List_Table.h"
@@ -8,9 +10,6 @@
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/ui/Sheet_Import_Targets.h"
 #include "sheet_import/ui/Sheet_Import_Work.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,12 +36,12 @@ void logFailure(const char *where, const std::exception &e)
     Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
 }
 
-Ombrix_Main_Wnd *mainWindowOfMode(const QString &mode)
+List_Import_Target *mainWindowOfMode(const QString &mode)
 {
     if (mode == QLatin1String("AND"))
-        return Main_App_wnd;
+        return List_Import_Target_Of(false);
     if (mode == QLatin1String("GSM"))
-        return GSM_App_wnd;
+        return List_Import_Target_Of(true);
     return nullptr;
 }
 
@@ -294,11 +293,10 @@ void Import_Excel::Insert_file_Func(const QString &path)
 {
     Q_UNUSED(path); // the rows come from the workbook loaded when the dialog opened
     try {
-        if (Main_App_wnd)
-            Main_App_wnd->assign_format_skip_exclude_var();
-        for (Ombrix_Main_Wnd *w : {static_cast<Ombrix_Main_Wnd *>(Main_App_wnd), static_cast<Ombrix_Main_Wnd *>(GSM_App_wnd)})
+        Reset_Import_Counts();
+        for (List_Import_Target *w : {List_Import_Target_Of(false), List_Import_Target_Of(true)})
             if (w)
-                w->prev_list_item = w->nsListDataObject()->count();
+                w->Set_Prev_List_Item(w->nsListDataObject()->count());
         m_target = Sheet_Import_Target::For_Mode(Load_Mode_str, m_clearFirst);
         if (!m_target) {
             Show_NSLog_Message(QStringLiteral("Import_Excel: no list for mode %1").arg(Load_Mode_str));

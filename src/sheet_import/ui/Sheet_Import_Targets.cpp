@@ -6,14 +6,8 @@
 #include "core/Number_File_Reader.h"
 #include "core/Recipient_List.h"
 #include "core/Shared_Functions.h"
-#include "records/ui/Exclusion_Wizard.h"
-#include "records/ui/Templates.h"
-#include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/OmbrixAppDelegate.h"
-#include "shell/Ombrix_Main_Wnd.h"
 
-#include <QPlainTextEdit>
-#include <QPointer>
+#include <QHash>
 
 #include <numeric>
 
@@ -29,7 +23,7 @@ QString Admit_Sheet_Number(const QString &cell, Admission_Counts &counts)
     return number;
 }
 
-Main_List_Import::Main_List_Import(Ombrix_Main_Wnd *window, bool clearFirst)
+Main_List_Import::Main_List_Import(List_Import_Target *window, bool clearFirst)
     : m_window(window), m_before(window->nsListDataObject()->count()), m_clearFirst(clearFirst)
 {
 }
@@ -42,7 +36,7 @@ void Main_List_Import::Clear_If_Asked()
     m_window->Reload_Table();
     m_cleared = true;
     m_before = 0;
-    m_window->prev_list_item = 0; // the count noted before the import, of the cleared list
+    m_window->Set_Prev_List_Item(0); // the count noted before the import, of the cleared list
 }
 
 void Main_List_Import::Take_Numbers(const QStringList &numbers, const QString &message)
@@ -75,7 +69,7 @@ void Main_List_Import::Finish(bool read)
     }
     if (m_cleared && list->isEmpty()) {
         list->restore(std::move(m_saved));
-        m_window->prev_list_item = list->count(); // as it was: nothing was imported
+        m_window->Set_Prev_List_Item(list->count()); // as it was: nothing was imported
     }
     m_saved = {};
     if (!read || m_cleared) {
@@ -84,7 +78,7 @@ void Main_List_Import::Finish(bool read)
     }
 }
 
-void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows, const QString &note)
+void Report_Main_List_Import(List_Import_Target *window, Sheet_Read result, qsizetype rows, const QString &note)
 {
     if (!window)
         return;
@@ -95,7 +89,7 @@ void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizety
     if (result != Sheet_Read::Read)
         return;
     QString text;
-    if (rows == 0 || window->nsListDataObject()->count() == window->prev_list_item)
+    if (rows == 0 || window->nsListDataObject()->count() == window->Prev_List_Item())
         text = Import_Summary_Text(TOT_PROC, TOT, SKPD, EXLD);
     if (!note.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + note;
@@ -107,8 +101,8 @@ namespace {
 
 class Main_Window_Target final : public Sheet_Import_Target {
 public:
-    Main_Window_Target(Ombrix_Main_Wnd *w, bool clearFirst)
-        : m_import(w, clearFirst), m_message(w->_messageEdit->toPlainText()) // whole, as the composer holds it
+    Main_Window_Target(List_Import_Target *w, bool clearFirst)
+        : m_import(w, clearFirst), m_message(w->Composer_Text()) // whole, as the composer holds it
     {
     }
     std::shared_ptr<Admission_Counts> Counts() const override { return m_import.Counts(); }
@@ -120,68 +114,28 @@ private:
     QString m_message;
 };
 
-class Exclusion_Target final : public Sheet_Import_Target {
-public:
-    explicit Exclusion_Target(Exclusion_Wizard *w)
-        : m_wizard(w), m_before(w->m_ex_num_list_Data->count()), m_backFlag(w->back_flag)
-    {
-    }
-    void Take(const QStringList &cells) override
-    {
-        if (m_wizard)
-            m_wizard->Add_Imported_Numbers(cells);
-    }
-    void Finish(bool read) override
-    {
-        if (read || !m_wizard)
-            return;
-        ExclusionList *list = m_wizard->m_ex_num_list_Data;
-        const int added = list->count() - m_before;
-        if (added > 0) {
-            QList<int> rows(added);
-            std::iota(rows.begin(), rows.end(), m_before);
-            list->removeAt(std::move(rows));
-        }
-        m_wizard->back_flag = m_backFlag;
-        m_wizard->Update_Exclusion_Num_Count();
-    }
-
-private:
-    QPointer<Exclusion_Wizard> m_wizard;
-    int m_before;
-    bool m_backFlag;
-};
-
-// Templates come in when the read has succeeded: a template added marks the
-// window's file for rewriting, which taking it out again would not undo.
-class Templates_Target final : public Sheet_Import_Target {
-public:
-    explicit Templates_Target(Templates *w) : m_window(w) {}
-    void Take(const QStringList &cells) override { m_cells += cells; }
-    void Finish(bool read) override
-    {
-        if (read && m_window)
-            for (const QString &cell : std::as_const(m_cells))
-                m_window->Add_Imported_Template(cell);
-        m_cells.clear();
-    }
-
-private:
-    QPointer<Templates> m_window;
-    QStringList m_cells;
-};
+QHash<QString, Sheet_Import_Target::Maker> &boundModes()
+{
+    static QHash<QString, Sheet_Import_Target::Maker> modes;
+    return modes;
+}
 
 } // namespace
 
+void Sheet_Import_Target::Bind_Mode(const QString &mode, Maker maker)
+{
+    if (maker)
+        boundModes().insert(mode, std::move(maker));
+    else
+        boundModes().remove(mode);
+}
+
 std::unique_ptr<Sheet_Import_Target> Sheet_Import_Target::For_Mode(const QString &mode, bool clearFirst)
 {
-    if (mode == QLatin1String("AND"))
-        return Main_App_wnd ? std::make_unique<Main_Window_Target>(Main_App_wnd, clearFirst) : nullptr;
-    if (mode == QLatin1String("GSM"))
-        return GSM_App_wnd ? std::make_unique<Main_Window_Target>(GSM_App_wnd, clearFirst) : nullptr;
-    if (mode == QLatin1String("EX"))
-        return Exclusion_wnd ? std::make_unique<Exclusion_Target>(Exclusion_wnd) : nullptr;
-    if (mode == QLatin1String("TEMP"))
-        return Template_Window ? std::make_unique<Templates_Target>(Template_Window) : nullptr;
-    return nullptr;
+    if (mode == QLatin1String("AND") || mode == QLatin1String("GSM")) {
+        List_Import_Target *w = List_Import_Target_Of(mode == QLatin1String("GSM"));
+        return w ? std::make_unique<Main_Window_Target>(w, clearFirst) : nullptr;
+    }
+    const Maker maker = boundModes().value(mode);
+    return maker ? maker() : nullptr;
 }

@@ -6,12 +6,13 @@
 #include <QList>
 #include <QString>
 
-#include "core/Recipient_List.h"
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
-class Ombrix_Main_Wnd;
+#include "core/List_Import_Target.h"
+#include "core/Recipient_List.h"
 
 // What Num_Able_To_insert counts before its duplicate and exclusion tests,
 // gathered for one import on the thread that reads the sheet; TOT_PROC and
@@ -32,9 +33,9 @@ public:
     // clearFirst: the user asked to clear the list first; it is cleared when
     // the first numbers arrive, so the list stays as it is while the sheet is
     // chosen and read, and comes back when the read fails or adds nothing.
-    explicit Main_List_Import(Ombrix_Main_Wnd *window, bool clearFirst = false);
+    explicit Main_List_Import(List_Import_Target *window, bool clearFirst = false);
 
-    Ombrix_Main_Wnd *Window() const { return m_window; }
+    List_Import_Target *Window() const { return m_window; }
     const std::shared_ptr<Admission_Counts> &Counts() const { return m_counts; }
     // The numbers at the top of the list, each with `message`.
     void Take_Numbers(const QStringList &numbers, const QString &message);
@@ -48,7 +49,7 @@ public:
 private:
     void Clear_If_Asked();
 
-    Ombrix_Main_Wnd *m_window;
+    List_Import_Target *m_window;
     int m_before;
     bool m_clearFirst;
     bool m_cleared = false;
@@ -61,7 +62,7 @@ enum class Sheet_Read;
 // the window's load failure text when the sheet could not be read, the
 // import summary when the sheet gave no row (`rows`) or nothing was added.
 // A `note` on a read that succeeded follows the summary, or is told alone.
-void Report_Main_List_Import(Ombrix_Main_Wnd *window, Sheet_Read result, qsizetype rows, const QString &note = QString());
+void Report_Main_List_Import(List_Import_Target *window, Sheet_Read result, qsizetype rows, const QString &note = QString());
 
 // The sheet import dialog's target of a mode: "AND" and "GSM" the main
 // windows' lists (with the composer's message), "EX" the exclusion wizard's
@@ -80,4 +81,9 @@ public:
     // Null for an unknown mode or a target that is not there. clearFirst:
     // a main window's list is cleared first (Main_List_Import).
     static std::unique_ptr<Sheet_Import_Target> For_Mode(const QString &mode, bool clearFirst = false);
+
+    // The targets of the windows other than the main windows ("EX", "TEMP"),
+    // bound at start-up: each maker gives null while its window is not there.
+    using Maker = std::function<std::unique_ptr<Sheet_Import_Target>()>;
+    static void Bind_Mode(const QString &mode, Maker maker);
 };

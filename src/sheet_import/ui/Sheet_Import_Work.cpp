@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/PleaseWait_Modeless.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 
 #include <QFileInfo>
 

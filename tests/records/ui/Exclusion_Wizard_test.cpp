@@ -8,7 +8,7 @@
 #include "records/ui/Exclusion_Wizard.h"
 #include "sheet_import/ui/Import_Excel.h"
 #include "shell/Gsm_Ombrix_Wnd.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 #include "shell/Main_Windows_Fixture.h"
 #include "shell/Ombrix_Application.h"
 #include "support/EventWait.h"

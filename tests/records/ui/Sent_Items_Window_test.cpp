@@ -275,6 +275,31 @@ TEST_F(SentItemsWindow, SendToComposerIntoEachMainWindowWithEachAnswer)
     EXPECT_TRUE(ui.informations()[0].contains("Skipped due to user settings = 2"));
 }
 
+TEST_F(SentItemsWindow, WithNoModeChosenSendToComposerTouchesNeitherMainWindow)
+{
+    writeFile(data("SentItem.QOVA"), rec("100", "m0", "d", "s") + rec("101", "m1", "d", "s"));
+    for (Ombrix_Main_Wnd *w : {static_cast<Ombrix_Main_Wnd *>(&gsm()), static_cast<Ombrix_Main_Wnd *>(&android())}) {
+        w->nsListDataObject()->clear();
+        w->Create_Num_Msg_List("7", "old");
+    }
+    ui.clear();
+    int asked = 0;
+    ScriptedModal question("Load_Num_Info", [&](QDialog &d) {
+        ++asked;
+        pressButton(d, "NO");
+    });
+    open(1, [&](Sent_Items &w) {
+        selectRows(w.idSendList(), {0, 1});
+        gsm_and_none = 0; // no main window is current
+        w.Send_To_Main_Wnd_Btn();
+        gsm_and_none = 1;
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(listNumbers(gsm()), QStringList{"7"});
+    EXPECT_EQ(listNumbers(android()), QStringList{"7"});
+    EXPECT_TRUE(ui.informations().isEmpty());
+}
+
 TEST_F(SentItemsWindow, ExportsThroughTheFrameInEachFormat)
 {
     QFile::remove(tmp.resources() + "/Template.xlsx");

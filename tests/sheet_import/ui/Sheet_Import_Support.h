@@ -21,7 +21,7 @@
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/ui/Excel_Dynamic_Msg.h"
 #include "sheet_import/ui/Import_Excel.h"
-#include "shell/Intake_Loader.h"
+#include "core/Batch_Load.h"
 #include "shell/Main_Windows_Fixture.h"
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"

@@ -119,13 +119,18 @@ int Intake_Common_Start(Ombrix_Main_Wnd *w)
     w->_numberEdit->clear();
     if (w->nsListDataObject()->isEmpty())
         return Intake_Append;
-    auto *box = qobject_cast<Load_Num_Info *>(w->Load_Number_Window);
-    const int code = box ? box->Ask() : Load_Num_Info::Abandon_Code;
+    const int code = w->Ask_Load_Question();
     if (code == 1)
         return Intake_Clear_First;
     if (code == 0)
         return Intake_Append;
     return Intake_Stop;
+}
+
+int Ombrix_Main_Wnd::Ask_Load_Question()
+{
+    auto *box = qobject_cast<Load_Num_Info *>(Load_Number_Window);
+    return box ? box->Ask() : Load_Num_Info::Abandon_Code;
 }
 
 QList<int> Intake_Selected_Rows(const Ombrix_Main_Wnd *w) { return w->Selected_Rows(); }
