@@ -146,7 +146,7 @@ void Mobile_Sel_Wnd::GSM_Ph_Pressed()
             code = platform::runModal(*steps);
             steps->hide();
         } else {
-            Show_MessageBox(QStringLiteral("Searching for USB modems is not available in this version."));
+            Show_NSLog_Message(QStringLiteral("GSM_Ph_Pressed: the modem connection steps were not bound"));
         }
         if (code == 0) {
             End_Sheet();
