@@ -5,10 +5,10 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/Intake_Wait.h"
+#include "shell/List_Dialog_Parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -32,17 +32,9 @@ Fill_Msg_In_List::Fill_Msg_In_List(QWidget *parent) : platform::ModalDialog(pare
     connect(_fill_msg_selected, &QRadioButton::clicked, this, &Fill_Msg_In_List::Fill_To_Selected_Pressed);
     connect(_fill_msg_blank, &QRadioButton::clicked, this, &Fill_Msg_In_List::Fill_To_Blank_Pressed);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &Fill_Msg_In_List::OKPressed);
-    connect(cancel, &QPushButton::clicked, this, &Fill_Msg_In_List::CancelPressed);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    const Closing_Buttons closing = Make_Closing_Buttons(this, QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    closing.ok->setDefault(true);
+    QHBoxLayout *buttons = Make_Closing_Row({}, closing);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(_fill_msg_all);
@@ -57,7 +49,6 @@ void Fill_Msg_In_List::Fill_To_Blank_Pressed() { _fill_msg_blank->setChecked(tru
 
 void Fill_Msg_In_List::OKPressed()
 {
-    bool waiting = false;
     try {
         if (List_Dialog_Target *target = Current_List_Target()) {
             QString message;
@@ -94,26 +85,22 @@ void Fill_Msg_In_List::OKPressed()
                 return;
             }
 
-            Show_Create_Modeless();
-            waiting = true;
-            if (_fill_msg_selected->isChecked()) {
-                for (int row : std::as_const(selected))
-                    target->Replace_Row(row, target->Row_Number(row), message);
-            } else {
-                const bool blankOnly = _fill_msg_blank->isChecked();
-                for (int i = 0, n = target->Row_Count(); i < n; ++i)
-                    if (!blankOnly || target->Row_Message(i).isEmpty())
-                        target->Replace_Row(i, target->Row_Number(i), message);
-            }
-            target->Reload_Table();
-            Hide_Destroy_Modeless();
-            waiting = false;
+            Change_Rows_Under_Wait(*this, [&] {
+                if (_fill_msg_selected->isChecked()) {
+                    for (int row : std::as_const(selected))
+                        target->Replace_Row(row, target->Row_Number(row), message);
+                } else {
+                    const bool blankOnly = _fill_msg_blank->isChecked();
+                    for (int i = 0, n = target->Row_Count(); i < n; ++i)
+                        if (!blankOnly || target->Row_Message(i).isEmpty())
+                            target->Replace_Row(i, target->Row_Number(i), message);
+                }
+                target->Reload_Table();
+            });
         }
         _fill_msg_all->setChecked(true);
         done(1);
     } catch (const std::exception &e) {
-        if (waiting)
-            Hide_Destroy_Modeless();
         Show_NSLog_Message(QString::fromUtf8(e.what()));
     }
 }

@@ -6,11 +6,11 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/Intake_Wait.h"
+#include "shell/List_Dialog_Parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -29,18 +29,8 @@ Manually_Add_Num::Manually_Add_Num(QWidget *parent) : platform::ModalDialog(pare
     m_st_cnt = new QLabel(QStringLiteral("1"), this);
     m_st_cnt->setObjectName(QStringLiteral("m_st_cnt"));
     connect(_numberEdit, &QPlainTextEdit::textChanged, this, &Manually_Add_Num::textDidChange);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &Manually_Add_Num::OKPressed);
-    connect(cancel, &QPushButton::clicked, this, &Manually_Add_Num::CancelPressed);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("Lines:"), this));
-    buttons->addWidget(m_st_cnt);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    const Closing_Buttons closing = Make_Closing_Buttons(this, QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    QHBoxLayout *buttons = Make_Closing_Row({new QLabel(QStringLiteral("Lines:"), this), m_st_cnt}, closing);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Type or paste phone numbers, one per line or separated by tabs:"), this));
     layout->addWidget(_numberEdit);
@@ -68,7 +58,6 @@ void Manually_Add_Num::End_With(int code)
 
 void Manually_Add_Num::OKPressed()
 {
-    bool waiting = false;
     try {
         const QString text = Trim_Str(_numberEdit->toPlainText());
         if (text.isEmpty()) {
@@ -86,26 +75,22 @@ void Manually_Add_Num::OKPressed()
         TOT = 0;
         SKPD = 0;
         EXLD = 0;
-        Show_Create_Modeless();
-        waiting = true;
-        if (List_Dialog_Target *target = Current_List_Target()) {
-            const QString message = target->Composer_Text();
-            for (const QString &line : text.split(u'\n')) {
-                const QStringList pieces = line.contains(u'\t') ? line.split(u'\t') : QStringList{line};
-                for (const QString &piece : pieces) {
-                    const QString number = target->Num_Able_To_insert(piece);
-                    if (!number.isEmpty())
-                        target->Create_Num_Msg_List(number, message);
+        Change_Rows_Under_Wait(*this, [&] {
+            if (List_Dialog_Target *target = Current_List_Target()) {
+                const QString message = target->Composer_Text();
+                for (const QString &line : text.split(u'\n')) {
+                    const QStringList pieces = line.contains(u'\t') ? line.split(u'\t') : QStringList{line};
+                    for (const QString &piece : pieces) {
+                        const QString number = target->Num_Able_To_insert(piece);
+                        if (!number.isEmpty())
+                            target->Create_Num_Msg_List(number, message);
+                    }
                 }
+                target->Reload_Table();
             }
-            target->Reload_Table();
-        }
-        Hide_Destroy_Modeless();
-        waiting = false;
+        });
         End_With(1);
     } catch (const std::exception &e) {
-        if (waiting)
-            Hide_Destroy_Modeless();
         Show_NSLog_Message(QString::fromUtf8(e.what()));
     }
 }

@@ -4,12 +4,12 @@
 #include "core/List_Dialog_Target.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "shell/List_Dialog_Parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -19,42 +19,28 @@ Update_Num_SMS *Up_one_Num_SMS = nullptr;
 
 namespace {
 constexpr int kNumberCap = 20;
-constexpr int kMessageCap = 1600;
 } // namespace
 
-Update_Num_SMS::Update_Num_SMS(QWidget *parent) : platform::ModalDialog(parent)
+Update_Num_SMS::Update_Num_SMS(QWidget *parent) : platform::ModalDialog(parent), m_default(Up_one_Num_SMS, this)
 {
     setObjectName(QStringLiteral("Update_Num_SMS"));
     setWindowTitle(QStringLiteral("Edit Number and Message"));
     setCancelCode(0);
     m_num_str = new QLineEdit(this);
     m_num_str->setObjectName(QStringLiteral("m_num_str"));
-    m_msg_str = new QPlainTextEdit(this);
-    m_msg_str->setObjectName(QStringLiteral("m_msg_str"));
-    // A tab would go out as "?": Tab moves on.
-    m_msg_str->setTabChangesFocus(true);
+    m_msg_str = Make_Message_Editor(this);
     m_s_str = new QLineEdit(this);
     m_s_str->setObjectName(QStringLiteral("m_s_str"));
     m_s_str->hide();
     m_s_indx_str = new QLineEdit(this);
     m_s_indx_str->setObjectName(QStringLiteral("m_s_indx_str"));
     m_s_indx_str->hide();
-    m_st_msg_cnt = new QLabel(QStringLiteral("0 Characters"), this);
-    m_st_msg_cnt->setObjectName(QStringLiteral("m_st_msg_cnt"));
+    m_st_msg_cnt = Make_Message_Count(this);
     connect(m_num_str, &QLineEdit::textChanged, this, &Update_Num_SMS::controlTextDidChange);
     connect(m_msg_str, &QPlainTextEdit::textChanged, this, &Update_Num_SMS::textDidChange);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    connect(ok, &QPushButton::clicked, this, &Update_Num_SMS::OKPressed);
-    connect(cancel, &QPushButton::clicked, this, &Update_Num_SMS::CancelPressed);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_st_msg_cnt);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    const Closing_Buttons closing = Make_Closing_Buttons(this, QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    QHBoxLayout *buttons = Make_Closing_Row({m_st_msg_cnt}, closing);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Phone number:"), this));
     layout->addWidget(m_num_str);
@@ -63,22 +49,9 @@ Update_Num_SMS::Update_Num_SMS(QWidget *parent) : platform::ModalDialog(parent)
     layout->addWidget(m_s_str);
     layout->addWidget(m_s_indx_str);
     layout->addLayout(buttons);
-    if (!Up_one_Num_SMS)
-        Up_one_Num_SMS = this;
 }
 
-Update_Num_SMS::~Update_Num_SMS()
-{
-    if (Up_one_Num_SMS == this)
-        Up_one_Num_SMS = nullptr;
-}
-
-Update_Num_SMS *Update_Num_SMS::defaultInstance()
-{
-    if (!Up_one_Num_SMS)
-        Up_one_Num_SMS = new Update_Num_SMS;
-    return Up_one_Num_SMS;
-}
+Update_Num_SMS *Update_Num_SMS::defaultInstance() { return Made_Default_Instance(Up_one_Num_SMS); }
 
 void Update_Num_SMS::Open_Update_One_Num_SMS_Dialog()
 {
@@ -96,17 +69,7 @@ void Update_Num_SMS::controlTextDidChange()
     }
 }
 
-void Update_Num_SMS::textDidChange()
-{
-    QString text = m_msg_str->toPlainText();
-    if (text.size() > kMessageCap) {
-        text = Cap_Str_To_Length(text, kMessageCap);
-        const QSignalBlocker block(m_msg_str);
-        m_msg_str->setPlainText(text);
-        m_msg_str->moveCursor(QTextCursor::End);
-    }
-    m_st_msg_cnt->setText(QStringLiteral("%1 Characters").arg(text.size()));
-}
+void Update_Num_SMS::textDidChange() { Cap_And_Count_Message(m_msg_str, m_st_msg_cnt); }
 
 void Update_Num_SMS::Refuse(const QString &text)
 {
@@ -117,16 +80,13 @@ void Update_Num_SMS::Refuse(const QString &text)
 void Update_Num_SMS::End_With(int code)
 {
     {
-        const QSignalBlocker b1(m_num_str);
-        const QSignalBlocker b2(m_msg_str);
+        const QSignalBlocker block(m_num_str);
         m_num_str->setText(QString()); // setText also empties the undo history
-        m_msg_str->clear();
     }
+    Clear_Message(m_msg_str, m_st_msg_cnt);
     m_s_str->clear();
     m_s_indx_str->clear();
-    m_st_msg_cnt->setText(QStringLiteral("0 Characters"));
     m_num_str->setModified(false);
-    m_msg_str->document()->clearUndoRedoStacks();
     done(code);
 }
 
@@ -134,7 +94,7 @@ void Update_Num_SMS::OKPressed()
 {
     try {
         const QString typed = m_num_str->text();
-        const QString message = Cap_Str_To_Length(m_msg_str->toPlainText(), kMessageCap);
+        const QString message = Capped_Message(m_msg_str);
         List_Dialog_Target *target = Current_List_Target();
         bool okIndex = false;
         const int row = m_s_indx_str->text().toInt(&okIndex);

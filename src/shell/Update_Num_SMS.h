@@ -1,6 +1,7 @@
 #pragma once
 // The one-row editor, opened by a double click on a row: changes that row's
 // number and message in the current mode's list.
+#include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 
 class QLabel;
@@ -11,7 +12,6 @@ class Update_Num_SMS : public platform::ModalDialog {
     Q_OBJECT
 public:
     explicit Update_Num_SMS(QWidget *parent = nullptr);
-    ~Update_Num_SMS() override;
     static Update_Num_SMS *defaultInstance();
 
     // Runs the editor modally (focus in the message view) and hides it.
@@ -34,6 +34,8 @@ public slots:
 private:
     void Refuse(const QString &text);
     void End_With(int code);
+
+    Default_Instance<Update_Num_SMS> m_default;
 };
 
 // Recorded when the editor is made; the main windows reach it through it.

@@ -5,24 +5,19 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/ui/Intake_Wait.h"
+#include "shell/List_Dialog_Parts.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <exception>
 
 Update_Sel_Num_SMS *Up_Sel_Num_SMS = nullptr;
-
-namespace {
-constexpr int kMessageCap = 1600;
-}
 
 int Sel_Num_List_Model::rowCount(const QModelIndex &parent) const
 {
@@ -54,7 +49,7 @@ QVariant Sel_Num_List_Model::headerData(int section, Qt::Orientation orientation
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Update_Sel_Num_SMS::Update_Sel_Num_SMS(QWidget *parent) : platform::ModalDialog(parent)
+Update_Sel_Num_SMS::Update_Sel_Num_SMS(QWidget *parent) : platform::ModalDialog(parent), m_default(Up_Sel_Num_SMS, this)
 {
     setObjectName(QStringLiteral("Update_Sel_Num_SMS"));
     setWindowTitle(QStringLiteral("Update Selected Messages"));
@@ -65,49 +60,26 @@ Update_Sel_Num_SMS::Update_Sel_Num_SMS(QWidget *parent) : platform::ModalDialog(
     List_View->setModel(List_data_Object);
     List_View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List_View->horizontalHeader()->setStretchLastSection(true);
-    m_msg_str = new QPlainTextEdit(this);
-    m_msg_str->setObjectName(QStringLiteral("m_msg_str"));
-    // A tab would go out as "?": Tab moves on.
-    m_msg_str->setTabChangesFocus(true);
+    m_msg_str = Make_Message_Editor(this);
     setOpeningFocus(m_msg_str);
-    m_st_msg_cnt = new QLabel(QStringLiteral("0 Characters"), this);
-    m_st_msg_cnt->setObjectName(QStringLiteral("m_st_msg_cnt"));
+    m_st_msg_cnt = Make_Message_Count(this);
     m_st_num_cnt = new QLabel(QStringLiteral("Total Selected Numbers : 0"), this);
     m_st_num_cnt->setObjectName(QStringLiteral("m_st_num_cnt"));
-    m_Apply_btn = new QPushButton(QStringLiteral("Apply"), this);
-    m_Apply_btn->setObjectName(QStringLiteral("m_Apply_btn"));
-    m_cancel_btn = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel_btn->setObjectName(QStringLiteral("m_cancel_btn"));
+    const Closing_Buttons closing =
+        Make_Closing_Buttons(this, QStringLiteral("Apply"), QStringLiteral("m_Apply_btn"), QStringLiteral("m_cancel_btn"));
+    m_Apply_btn = closing.ok;
+    m_cancel_btn = closing.cancel;
     connect(m_msg_str, &QPlainTextEdit::textChanged, this, &Update_Sel_Num_SMS::textDidChange);
-    connect(m_Apply_btn, &QPushButton::clicked, this, &Update_Sel_Num_SMS::OKPressed);
-    connect(m_cancel_btn, &QPushButton::clicked, this, &Update_Sel_Num_SMS::CancelPressed);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_st_msg_cnt);
-    buttons->addStretch();
-    buttons->addWidget(m_cancel_btn);
-    buttons->addWidget(m_Apply_btn);
+    QHBoxLayout *buttons = Make_Closing_Row({m_st_msg_cnt}, closing);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_st_num_cnt);
     layout->addWidget(List_View);
     layout->addWidget(new QLabel(QStringLiteral("Message:"), this));
     layout->addWidget(m_msg_str);
     layout->addLayout(buttons);
-    if (!Up_Sel_Num_SMS)
-        Up_Sel_Num_SMS = this;
 }
 
-Update_Sel_Num_SMS::~Update_Sel_Num_SMS()
-{
-    if (Up_Sel_Num_SMS == this)
-        Up_Sel_Num_SMS = nullptr;
-}
-
-Update_Sel_Num_SMS *Update_Sel_Num_SMS::defaultInstance()
-{
-    if (!Up_Sel_Num_SMS)
-        Up_Sel_Num_SMS = new Update_Sel_Num_SMS;
-    return Up_Sel_Num_SMS;
-}
+Update_Sel_Num_SMS *Update_Sel_Num_SMS::defaultInstance() { return Made_Default_Instance(Up_Sel_Num_SMS); }
 
 void Update_Sel_Num_SMS::Open_Update_Sel_Num_SMS_Dialog()
 {
@@ -156,34 +128,18 @@ void Update_Sel_Num_SMS::Update_num_Count()
     m_st_num_cnt->setText(QStringLiteral("Total Selected Numbers : %1").arg(List_data_Object->numbers.size()));
 }
 
-void Update_Sel_Num_SMS::textDidChange()
-{
-    QString text = m_msg_str->toPlainText();
-    if (text.size() > kMessageCap) {
-        text = Cap_Str_To_Length(text, kMessageCap);
-        const QSignalBlocker block(m_msg_str);
-        m_msg_str->setPlainText(text);
-        m_msg_str->moveCursor(QTextCursor::End);
-    }
-    m_st_msg_cnt->setText(QStringLiteral("%1 Characters").arg(text.size()));
-}
+void Update_Sel_Num_SMS::textDidChange() { Cap_And_Count_Message(m_msg_str, m_st_msg_cnt); }
 
 void Update_Sel_Num_SMS::End_With(int code)
 {
-    {
-        const QSignalBlocker block(m_msg_str);
-        m_msg_str->setPlainText(QString());
-    }
-    m_msg_str->document()->clearUndoRedoStacks();
-    m_st_msg_cnt->setText(QStringLiteral("0 Characters"));
+    Clear_Message(m_msg_str, m_st_msg_cnt);
     done(code);
 }
 
 void Update_Sel_Num_SMS::OKPressed()
 {
-    bool waiting = false;
     try {
-        const QString message = Cap_Str_To_Length(m_msg_str->toPlainText(), kMessageCap);
+        const QString message = Capped_Message(m_msg_str);
         if (message.isEmpty()) {
             Show_MessageBox(QStringLiteral("Please enter some text message."));
             m_msg_str->setFocus();
@@ -193,19 +149,15 @@ void Update_Sel_Num_SMS::OKPressed()
                 "This action will copy the above message to the selected numbers in the list. "
                 "The messages of rest of the numbers remain unchanged.\n\nDo you want to continue?")))
             return;
-        Show_Create_Modeless();
-        waiting = true;
-        if (List_Dialog_Target *target = Current_List_Target()) {
-            for (int row : target->Selected_Rows())
-                target->Replace_Row(row, target->Row_Number(row), message);
-            target->Reload_Table();
-        }
-        Hide_Destroy_Modeless();
-        waiting = false;
+        Change_Rows_Under_Wait(*this, [&] {
+            if (List_Dialog_Target *target = Current_List_Target()) {
+                for (int row : target->Selected_Rows())
+                    target->Replace_Row(row, target->Row_Number(row), message);
+                target->Reload_Table();
+            }
+        });
         End_With(1);
     } catch (const std::exception &e) {
-        if (waiting)
-            Hide_Destroy_Modeless();
         Show_NSLog_Message(QString::fromUtf8(e.what()));
     }
 }

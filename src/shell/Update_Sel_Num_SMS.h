@@ -1,6 +1,7 @@
 #pragma once
 // The selected-rows dialog: a message typed here goes to every selected row of
 // the current mode's list. Composer, Message_IS and prev_composer_msg stay.
+#include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 
 #include <QAbstractTableModel>
@@ -32,7 +33,6 @@ class Update_Sel_Num_SMS : public platform::ModalDialog {
     Q_OBJECT
 public:
     explicit Update_Sel_Num_SMS(QWidget *parent = nullptr);
-    ~Update_Sel_Num_SMS() override;
     static Update_Sel_Num_SMS *defaultInstance();
 
     // Fills the list of selected numbers, runs the dialog modally, hides it.
@@ -61,6 +61,8 @@ public slots:
 
 private:
     void End_With(int code);
+
+    Default_Instance<Update_Sel_Num_SMS> m_default;
 };
 
 extern Update_Sel_Num_SMS *Up_Sel_Num_SMS;

@@ -1,5 +1,5 @@
-// A worker's message box while a modal dialog runs, and the enabling of a
-// box with every control in it.
+// A worker's message box while a modal dialog runs, the enabling of a box
+// with every control in it, and a window class's default instance.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/Shared_Functions.h"
+#include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/SetObjEnabled.h"
 #include "support/ScriptedUi.h"
@@ -24,6 +25,17 @@ void processUntil(const std::function<bool()> &done)
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+class Recorded_Window;
+Recorded_Window *g_recorded = nullptr;
+
+class Recorded_Window : public QWidget {
+public:
+    Recorded_Window() : m_default(g_recorded, this) {}
+
+private:
+    Default_Instance<Recorded_Window> m_default;
+};
 
 } // namespace
 
@@ -76,4 +88,25 @@ TEST(ControlFunctions, SetObjEnabledReachesEveryControlOfABox)
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(field->isEnabled());
     SetObjEnabled(nullptr, false);
+}
+
+TEST(ControlFunctions, TheFirstWindowMadeIsTheDefaultUntilItGoes)
+{
+    ASSERT_EQ(g_recorded, nullptr);
+    auto *first = new Recorded_Window;
+    auto *second = new Recorded_Window;
+    EXPECT_EQ(g_recorded, first);
+    // A later window going leaves the first one recorded.
+    delete second;
+    EXPECT_EQ(g_recorded, first);
+    EXPECT_EQ(Made_Default_Instance(g_recorded), first);
+    delete first;
+    EXPECT_EQ(g_recorded, nullptr);
+    // With none left, one is made and is the default from then on.
+    Recorded_Window *made = Made_Default_Instance(g_recorded);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(g_recorded, made);
+    EXPECT_EQ(Made_Default_Instance(g_recorded), made);
+    delete made;
+    EXPECT_EQ(g_recorded, nullptr);
 }
