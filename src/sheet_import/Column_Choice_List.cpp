@@ -1,11 +1,25 @@
 #include "sheet_import/Column_Choice_List.h"
 
+#include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "sheet_import/Column_Tags.h"
 
 Column_Choice_List::Column_Choice_List(QString tickTitle, QString nameTitle, QObject *parent)
     : QAbstractTableModel(parent), m_tickTitle(std::move(tickTitle)), m_nameTitle(std::move(nameTitle))
 {
+}
+
+bool Column_Choice_Made(const Column_Choice_List &list)
+{
+    if (list.isEmpty()) {
+        Show_MessageBox(QStringLiteral("There is no column."));
+        return false;
+    }
+    if (list.tickedRows().isEmpty()) {
+        Show_MessageBox(QStringLiteral("No column is selected."));
+        return false;
+    }
+    return true;
 }
 
 bool Column_Choice_List::ticked(int index) const

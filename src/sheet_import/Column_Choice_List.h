@@ -47,6 +47,10 @@ private:
     QString m_nameTitle;
 };
 
+// Whether the list offers a column and at least one is ticked; when not, the
+// user is told ("There is no column.", "No column is selected.").
+bool Column_Choice_Made(const Column_Choice_List &list);
+
 struct ColumnTagRow {
     QString Number;  // the column number k, from 1
     QString Message; // the column's title, trimmed

@@ -13,6 +13,7 @@
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Column_Tags.h"
 #include "sheet_import/ui/Import_Excel.h"
+#include "sheet_import/ui/Sheet_Dialog_Parts.h"
 #include "sheet_import/ui/Sheet_Import_Targets.h"
 #include "sheet_import/ui/Sheet_Import_Work.h"
 
@@ -33,7 +34,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <exception>
 
 int next_counter = 0;
@@ -125,7 +125,7 @@ void Excel_SMS_Example::OKPressed()
 
 // The wizard ---------------------------------------------------------------------------------
 
-Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(parent)
+Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(parent), m_default(g_instance, this)
 {
     setObjectName(QStringLiteral("Excel_Dynamic_Msg"));
     setWindowTitle(QStringLiteral("Messages from a Spreadsheet"));
@@ -210,9 +210,7 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     brws_page_dyn_sms = new QGroupBox(this);
     brws_page_dyn_sms->setObjectName(QStringLiteral("brws_page_dyn_sms"));
     ListData = new Column_Choice_List(QStringLiteral("Numbers"), QStringLiteral("Column Title"), this);
-    ColList = Make_List_Table(ListData, brws_page_dyn_sms, false);
-    ColList->setObjectName(QStringLiteral("ColList"));
-    ColList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ColList = Make_Column_Choice_Table(ListData, brws_page_dyn_sms);
     _select_unselect_Chk = new QCheckBox(QStringLiteral("Select all"), brws_page_dyn_sms);
     _select_unselect_Chk->setObjectName(QStringLiteral("_select_unselect_Chk"));
     {
@@ -306,29 +304,12 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     connect(ColList, &QTableView::clicked, this, [this] { clickTable(); });
     connect(ListData, &QAbstractItemModel::dataChanged, this, [this] { clickTable(); });
     connect(DynSMSColList, &QTableView::doubleClicked, this, [this] { doubleClickInTable(); });
-    connect(Sheet_ComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_filling)
-            Sheet_Selection_Changed(index);
-    });
-    connect(Number_ComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_filling)
-            number_col = index;
-    });
-    connect(Message_ComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_filling)
-            msg_col = index;
-    });
-
-    if (!g_instance)
-        g_instance = this;
+    Connect_User_Choice(Sheet_ComboBox, this, m_filling, [this](int index) { Sheet_Selection_Changed(index); });
+    Connect_User_Choice(Number_ComboBox, this, m_filling, [this](int index) { number_col = index; });
+    Connect_User_Choice(Message_ComboBox, this, m_filling, [this](int index) { msg_col = index; });
 }
 
-Excel_Dynamic_Msg::~Excel_Dynamic_Msg()
-{
-    m_work.reset();
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+Excel_Dynamic_Msg::~Excel_Dynamic_Msg() { m_work.reset(); }
 
 Excel_Dynamic_Msg *Excel_Dynamic_Msg::defaultInstance() { return g_instance; }
 
@@ -554,16 +535,9 @@ void Excel_Dynamic_Msg::Load_file_Func(const QString &path)
         m_filling = false;
         m_sheetRows = 0;
         m_work->Load(path, [this](const Loaded_Sheets &sheets) {
-            if (sheets.fault != Workbook_Fault::None) {
-                Close_Unreadable(sheets.fault);
-                return;
-            }
-            m_filling = true;
-            for (qsizetype k = 0; k < sheets.names.size(); ++k)
-                Sheet_ComboBox->addItem(Sheet_List_Entry(sheets.names.at(k), sheets.hidden.value(k)));
             // The user chooses the sheet.
-            Sheet_ComboBox->setCurrentIndex(-1);
-            m_filling = false;
+            if (!Fill_Sheet_List(Sheet_ComboBox, m_filling, sheets, -1))
+                Close_Unreadable(sheets.fault);
         });
     } catch (const std::exception &e) {
         logFailure("Load_file_Func", e);
@@ -575,12 +549,8 @@ void Excel_Dynamic_Msg::Sheet_Selection_Changed(int index)
     if (index < 0 || Busy())
         return;
     try {
-        Excel_Sheet_Number = index + 1;
-        m_work->Read_Header(index + 1, [this](const Sheet_Header &header, Sheet_Read result) {
-            if (Header_Read_Failed(result)) {
-                Close_Unreadable(Workbook_Fault::Damaged);
-                return;
-            }
+        const auto unreadable = [this](Workbook_Fault fault) { Close_Unreadable(fault); };
+        Read_Chosen_Header(*m_work, index, unreadable, [this](const Sheet_Header &header) {
             m_sheetRows = header.rowCount;
             excel_content = header.titles;
             if (header.titles.isEmpty())
@@ -608,11 +578,7 @@ void Excel_Dynamic_Msg::Sheet_Selection_Changed(int index)
 
 void Excel_Dynamic_Msg::Close_Unreadable(Workbook_Fault fault)
 {
-    try {
-        Show_MessageBox(Workbook_Fault_Text(file_path->text(), fault));
-    } catch (const std::exception &e) {
-        logFailure("Load_file_Func", e);
-    }
+    Tell_Unreadable(file_path->text(), fault);
     close_form();
 }
 
@@ -746,14 +712,8 @@ void Excel_Dynamic_Msg::OKPressed()
             Insert_file_Func(file_path->text());
             return;
         }
-        if (ListData->isEmpty()) {
-            Show_MessageBox(QStringLiteral("There is no column."));
+        if (!Column_Choice_Made(*ListData))
             return;
-        }
-        if (!Check_For_One_Extension_Selection()) {
-            Show_MessageBox(QStringLiteral("No column is selected."));
-            return;
-        }
         if (ok_btn->text() == kNext) {
             ok_btn->setText(kFinish);
             Show_hide_Browse_screen(true);
@@ -792,7 +752,6 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
         w->Set_Prev_List_Item(w->nsListDataObject()->count());
         m_import = std::make_unique<Main_List_Import>(w, Clear_List_First == w);
         m_importing = true;
-        auto rows = std::make_shared<std::atomic<qsizetype>>(0);
         // Numbers are cleaned and tested on the reading thread.
         std::shared_ptr<Admission_Counts> counts = m_import->Counts();
         Sheet_Import_Work::Row_Shape shape;
@@ -800,9 +759,8 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
         if (EXEL_OR_DYN_SMS == 0) {
             const int numberColumn = number_col, messageColumn = msg_col;
             columns = {numberColumn, messageColumn};
-            shape = [numberColumn, messageColumn, rows, counts](const SheetRowCells &cells, qsizetype row,
-                                                                const std::function<bool(QString &&)> &give) {
-                *rows = row + 1;
+            shape = [numberColumn, messageColumn, counts](const SheetRowCells &cells, qsizetype,
+                                                          const std::function<bool(QString &&)> &give) {
                 QString number = Admit_Sheet_Number(cellAt(cells, numberColumn), *counts);
                 if (!number.isEmpty() && give(std::move(number)))
                     give(cellAt(cells, messageColumn));
@@ -812,9 +770,8 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
             auto templ = std::make_shared<const Column_Tag_Template>(_messageEdit->toPlainText(), int(Excel_Sheet_Columns));
             const QList<int> numberColumns = ListData->tickedRows();
             columns = numberColumns + templ->Columns();
-            shape = [numberColumns, templ, rows, counts](const SheetRowCells &cells, qsizetype row,
-                                                         const std::function<bool(QString &&)> &give) {
-                *rows = row + 1;
+            shape = [numberColumns, templ, counts](const SheetRowCells &cells, qsizetype,
+                                                   const std::function<bool(QString &&)> &give) {
                 QStringList numbers;
                 for (int c : numberColumns) {
                     QString n = Admit_Sheet_Number(cellAt(cells, c), *counts);
@@ -830,13 +787,13 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
                         return;
             };
         }
-        m_work->Read_Rows(
-            Excel_Sheet_Number, columns, Max_Rows, std::move(shape),
+        Read_Import_Rows(
+            *m_work, Excel_Sheet_Number, columns, Max_Rows, std::move(shape),
             [this](const QStringList &pairs) {
                 if (m_import)
                     m_import->Take_Pairs(pairs);
             },
-            [this, rows](Sheet_Read result) { Import_Ended(result, rows->load()); });
+            [this](Sheet_Read result, qsizetype rows) { Import_Ended(result, rows); });
     } catch (const std::exception &e) {
         logFailure("Insert_file_Func", e);
         m_import.reset();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 
 class Column_Choice_List;
@@ -144,6 +145,7 @@ private:
     bool m_importing = false;
     bool m_filling = false; // combo boxes filled by the wizard, not chosen
     qsizetype m_sheetRows = 0; // the rows of the chosen sheet, as its header read counted them
+    Default_Instance<Excel_Dynamic_Msg> m_default;
 };
 
 // The screen of the spreadsheet message wizard: 0 kind, 1 file and sheet,

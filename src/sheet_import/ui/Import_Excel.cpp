@@ -8,6 +8,7 @@
 #include "platform/ui/List_Table.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "sheet_import/Column_Choice_List.h"
+#include "sheet_import/ui/Sheet_Dialog_Parts.h"
 #include "sheet_import/ui/Sheet_Import_Targets.h"
 #include "sheet_import/ui/Sheet_Import_Work.h"
 
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <exception>
 
 namespace {
@@ -58,7 +57,7 @@ void Show_As_Read_Only(QLineEdit *field)
     field->setPalette(palette);
 }
 
-Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent)
+Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent), m_default(g_instance, this)
 {
     setObjectName(QStringLiteral("Import_Excel"));
     setWindowTitle(QStringLiteral("Import from Spreadsheet"));
@@ -72,10 +71,8 @@ Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent)
     contains_header = new QCheckBox(QStringLiteral("The first row holds column titles"), this);
     contains_header->setObjectName(QStringLiteral("contains_header"));
     ListData = new Column_Choice_List(QStringLiteral("Import"), QStringLiteral("Column Title"), this);
-    ColList = Make_List_Table(ListData, this, false);
-    ColList->setObjectName(QStringLiteral("ColList"));
+    ColList = Make_Column_Choice_Table(ListData, this);
     Style_Table_Header(ColList);
-    ColList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     auto *select = new QPushButton(QStringLiteral("Select All"), this);
     select->setObjectName(QStringLiteral("Select_ALL"));
@@ -117,21 +114,10 @@ Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent)
     connect(clear, &QPushButton::clicked, this, [this] { Clear_All_Pressed(); });
     connect(ok_btn, &QPushButton::clicked, this, [this] { OKPressed(); });
     connect(cancel_btn, &QPushButton::clicked, this, [this] { CancelPressed(); });
-    connect(Sheet_ComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_fillingSheets)
-            Sheet_Selection_Changed(index);
-    });
-
-    if (!g_instance)
-        g_instance = this;
+    Connect_User_Choice(Sheet_ComboBox, this, m_fillingSheets, [this](int index) { Sheet_Selection_Changed(index); });
 }
 
-Import_Excel::~Import_Excel()
-{
-    m_work.reset();
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+Import_Excel::~Import_Excel() { m_work.reset(); }
 
 Import_Excel *Import_Excel::defaultInstance() { return g_instance; }
 
@@ -190,17 +176,11 @@ void Import_Excel::Load_file_Func(const QString &path)
         Sheet_ComboBox->clear();
         m_fillingSheets = false;
         m_work->Load(path, [this](const Loaded_Sheets &sheets) {
-            if (sheets.fault != Workbook_Fault::None) {
+            const int first = First_Shown_Sheet(sheets);
+            if (!Fill_Sheet_List(Sheet_ComboBox, m_fillingSheets, sheets, first)) {
                 Close_Unreadable(sheets.fault);
                 return;
             }
-            m_fillingSheets = true;
-            for (qsizetype k = 0; k < sheets.names.size(); ++k)
-                Sheet_ComboBox->addItem(Sheet_List_Entry(sheets.names.at(k), sheets.hidden.value(k)));
-            // The first sheet the workbook shows.
-            const int first = qMax(0, int(sheets.hidden.indexOf(false)));
-            Sheet_ComboBox->setCurrentIndex(first);
-            m_fillingSheets = false;
             Sheet_Selection_Changed(first);
         });
     } catch (const std::exception &e) {
@@ -213,12 +193,8 @@ void Import_Excel::Sheet_Selection_Changed(int index)
     if (index < 0 || m_importing)
         return;
     try {
-        Excel_Sheet_Number = index + 1;
-        m_work->Read_Header(index + 1, [this](const Sheet_Header &header, Sheet_Read result) {
-            if (Header_Read_Failed(result)) {
-                Close_Unreadable(Workbook_Fault::Damaged);
-                return;
-            }
+        const auto unreadable = [this](Workbook_Fault fault) { Close_Unreadable(fault); };
+        Read_Chosen_Header(*m_work, index, unreadable, [this](const Sheet_Header &header) {
             excel_content = header.titles;
             // No header row: the column list stays as it was.
             if (header.titles.isEmpty())
@@ -233,11 +209,7 @@ void Import_Excel::Sheet_Selection_Changed(int index)
 
 void Import_Excel::Close_Unreadable(Workbook_Fault fault)
 {
-    try {
-        Show_MessageBox(Workbook_Fault_Text(file_path->text(), fault));
-    } catch (const std::exception &e) {
-        logFailure("Load_file_Func", e);
-    }
+    Tell_Unreadable(file_path->text(), fault);
     m_work->Abandon();
     excel_content.clear();
     done(0);
@@ -262,16 +234,8 @@ bool Import_Excel::Get_Selection_State(int index) const { return ListData->ticke
 void Import_Excel::OKPressed()
 {
     try {
-        if (Busy())
+        if (Busy() || !Column_Choice_Made(*ListData))
             return;
-        if (ListData->isEmpty()) {
-            Show_MessageBox(QStringLiteral("There is no column."));
-            return;
-        }
-        if (!Check_For_One_Extension_Selection()) {
-            Show_MessageBox(QStringLiteral("No column is selected."));
-            return;
-        }
         Insert_file_Func(file_path->text());
         excel_content.clear();
     } catch (const std::exception &e) {
@@ -305,13 +269,11 @@ void Import_Excel::Insert_file_Func(const QString &path)
         }
         m_importing = true;
         const bool skipTitles = contains_header->isChecked();
-        auto rows = std::make_shared<std::atomic<qsizetype>>(0);
         // A main list's numbers are cleaned and tested on the reading thread.
-        m_work->Read_Rows(
-            Excel_Sheet_Number, ListData->tickedRows(), -1,
-            [skipTitles, rows, counts = m_target->Counts()](const SheetRowCells &cells, qsizetype row,
-                                                            const std::function<bool(QString &&)> &give) {
-                *rows = row + 1;
+        Read_Import_Rows(
+            *m_work, Excel_Sheet_Number, ListData->tickedRows(), -1,
+            [skipTitles, counts = m_target->Counts()](const SheetRowCells &cells, qsizetype row,
+                                                      const std::function<bool(QString &&)> &give) {
                 if (skipTitles && row == 0)
                     return;
                 for (const SheetCell &c : cells) {
@@ -324,7 +286,7 @@ void Import_Excel::Insert_file_Func(const QString &path)
                 if (m_target)
                     m_target->Take(cells);
             },
-            [this, rows](Sheet_Read result) { Import_Ended(result, rows->load()); });
+            [this](Sheet_Read result, qsizetype rows) { Import_Ended(result, rows); });
     } catch (const std::exception &e) {
         logFailure("Insert_file_Func", e);
         m_importing = false;

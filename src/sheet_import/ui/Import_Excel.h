@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
+#include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 
 class Column_Choice_List;
@@ -92,4 +93,5 @@ private:
     bool m_importing = false;
     bool m_fillingSheets = false;
     bool m_clearFirst = false;
+    Default_Instance<Import_Excel> m_default;
 };
