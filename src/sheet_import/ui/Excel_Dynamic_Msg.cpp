@@ -60,6 +60,16 @@ QLabel *wrapped(const QString &text, QWidget *parent)
     return l;
 }
 
+// The wizard's buttons are made with the wizard as their parent; those of a
+// box move into it.
+QPushButton *wizardButton(QWidget *wizard, const QString &text, const char *name)
+{
+    auto *b = new QPushButton(text, wizard);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 // The cell of a column among a row's cells; "" when empty.
 QString cellAt(const SheetRowCells &cells, int column)
 {
@@ -130,14 +140,20 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     setObjectName(QStringLiteral("Excel_Dynamic_Msg"));
     setWindowTitle(QStringLiteral("Messages from a Spreadsheet"));
     setCancelCode(0);
-    auto button = [this](const QString &text, const char *name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    Build_Kind_Screen();
+    Build_File_Screen();
+    Build_Column_Choices();
+    Build_Template_Screen();
+    Lay_Out_Screens();
+    plz_wait_Window = new PleaseWait_Modeless(this);
+    m_work = std::make_unique<Sheet_Import_Work>(plz_wait_Window);
+    Example_window = new Excel_SMS_Example(this);
+    Connect_Controls();
+}
 
-    // Screen 0: the kind.
+// Screen 0: the kind.
+void Excel_Dynamic_Msg::Build_Kind_Screen()
+{
     Radio_Excel_SMS = new QRadioButton(QStringLiteral("Numbers and messages from two columns"), this);
     Radio_Excel_SMS->setObjectName(QStringLiteral("Radio_Excel_SMS"));
     Radio_Dyn_Pers_SMS = new QRadioButton(QStringLiteral("Personalised messages from a template"), this);
@@ -150,7 +166,7 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
                                             "holds the phone numbers and the column that holds each number's "
                                             "message."),
                              Excel_SMS_Info));
-        auto *example = button(QStringLiteral("Example"), "Example");
+        auto *example = wizardButton(this, QStringLiteral("Example"), "Example");
         example->setParent(Excel_SMS_Info);
         connect(example, &QPushButton::clicked, this, [this] { ExamplePressed(); });
         auto *row = new QHBoxLayout;
@@ -167,8 +183,11 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
                                             "with each tag replaced by its row's cell of that column."),
                              Dyn_Pers_SMS_Info));
     }
+}
 
-    // Screen 1: the file and the sheet.
+// Screen 1: the file and the sheet.
+void Excel_Dynamic_Msg::Build_File_Screen()
+{
     Other_SMS_Info = new QGroupBox(this);
     Other_SMS_Info->setObjectName(QStringLiteral("Other_SMS_Info"));
     Other_SMS_Info_label = wrapped(QString(), Other_SMS_Info);
@@ -176,7 +195,7 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     file_path = new QLineEdit(Other_SMS_Info);
     file_path->setObjectName(QStringLiteral("file_path"));
     Show_As_Read_Only(file_path);
-    browse_btn = button(QStringLiteral("Browse..."), "Browse");
+    browse_btn = wizardButton(this, QStringLiteral("Browse..."), "Browse");
     browse_btn->setParent(Other_SMS_Info);
     {
         auto *l = new QVBoxLayout(Other_SMS_Info);
@@ -191,7 +210,11 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     sheet_label->setObjectName(QStringLiteral("sheet_label"));
     Sheet_ComboBox = new QComboBox(this);
     Sheet_ComboBox->setObjectName(QStringLiteral("Sheet_ComboBox"));
+}
 
+// Screen 1, the kind's part: the two columns, or the columns of numbers.
+void Excel_Dynamic_Msg::Build_Column_Choices()
+{
     brws_page_xl_sms = new QGroupBox(this);
     brws_page_xl_sms->setObjectName(QStringLiteral("brws_page_xl_sms"));
     Number_ComboBox = new QComboBox(brws_page_xl_sms);
@@ -219,8 +242,11 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
         l->addWidget(ColList, 1);
         l->addWidget(_select_unselect_Chk);
     }
+}
 
-    // Screen 2: the template.
+// Screen 2: the template.
+void Excel_Dynamic_Msg::Build_Template_Screen()
+{
     final_dyn_sms = new QGroupBox(this);
     final_dyn_sms->setObjectName(QStringLiteral("final_dyn_sms"));
     _messageEdit = new QPlainTextEdit(final_dyn_sms);
@@ -238,9 +264,9 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
         h->setSectionResizeMode(1, QHeaderView::Stretch);
         h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     }
-    auto *useCol = button(QStringLiteral("Use Column"), "Use_Col");
+    auto *useCol = wizardButton(this, QStringLiteral("Use Column"), "Use_Col");
     useCol->setParent(final_dyn_sms);
-    auto *preview = button(QStringLiteral("Preview"), "Preview_SMS");
+    auto *preview = wizardButton(this, QStringLiteral("Preview"), "Preview_SMS");
     preview->setParent(final_dyn_sms);
     {
         auto *l = new QVBoxLayout(final_dyn_sms);
@@ -254,12 +280,17 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
         row->addWidget(preview);
         l->addLayout(row);
     }
+    connect(useCol, &QPushButton::clicked, this, [this] { Use_ColPressed(); });
+    connect(preview, &QPushButton::clicked, this, [this] { Preview_SMS_Pressed(); });
+}
 
-    // The buttons.
-    email_link = button(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link");
-    cancel_back_btn = button(kClose, "cancel_back_btn");
-    cancel_btn = button(QStringLiteral("Cancel"), "cancel_btn");
-    ok_btn = button(kContinue, "ok_btn");
+// The buttons, and every screen in one column above them.
+void Excel_Dynamic_Msg::Lay_Out_Screens()
+{
+    email_link = wizardButton(this, QString::fromLatin1(Ombrix_Links::Support_Address), "email_link");
+    cancel_back_btn = wizardButton(this, kClose, "cancel_back_btn");
+    cancel_btn = wizardButton(this, QStringLiteral("Cancel"), "cancel_btn");
+    ok_btn = wizardButton(this, kContinue, "ok_btn");
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Radio_Excel_SMS);
@@ -281,19 +312,16 @@ Excel_Dynamic_Msg::Excel_Dynamic_Msg(QWidget *parent) : platform::ModalDialog(pa
     buttons->addWidget(ok_btn);
     layout->addLayout(buttons);
     resize(600, 560);
+}
 
-    plz_wait_Window = new PleaseWait_Modeless(this);
-    m_work = std::make_unique<Sheet_Import_Work>(plz_wait_Window);
-    Example_window = new Excel_SMS_Example(this);
-
+void Excel_Dynamic_Msg::Connect_Controls()
+{
     connect(Radio_Excel_SMS, &QRadioButton::clicked, this, [this] { Radio_Exl_SMS_Pressed(); });
     connect(Radio_Dyn_Pers_SMS, &QRadioButton::clicked, this, [this] { Radio_Dyn_SMS_Pressed(); });
     connect(ok_btn, &QPushButton::clicked, this, [this] { OKPressed(); });
     connect(cancel_back_btn, &QPushButton::clicked, this, [this] { BackPressed(); });
     connect(cancel_btn, &QPushButton::clicked, this, [this] { CancelPressed(); });
     connect(browse_btn, &QPushButton::clicked, this, [this] { BrowsePressed(); });
-    connect(useCol, &QPushButton::clicked, this, [this] { Use_ColPressed(); });
-    connect(preview, &QPushButton::clicked, this, [this] { Preview_SMS_Pressed(); });
     connect(email_link, &QPushButton::clicked, this, [] { Open_Support_Mail_Program(); });
     connect(_select_unselect_Chk, &QCheckBox::clicked, this, [this](bool on) {
         if (on)

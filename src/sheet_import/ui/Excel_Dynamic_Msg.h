@@ -133,6 +133,14 @@ public:
     QString browse_info_msg_2;
 
 private:
+    // The construction, in the order the controls are made.
+    void Build_Kind_Screen();
+    void Build_File_Screen();
+    void Build_Column_Choices();
+    void Build_Template_Screen();
+    void Lay_Out_Screens();
+    void Connect_Controls();
+
     void Show_Sheet_Part(bool show);
     void Sheet_Selection_Changed(int index);
     void Import_Ended(Sheet_Read result, qsizetype rows);
