@@ -130,8 +130,23 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     auto *central = new QWidget(this);
     setCentralWidget(central);
     m_rootLayout = new QVBoxLayout(central);
+    m_rootLayout->addLayout(Build_Device_Row(central, deviceRow));
 
-    // Device row: tickers, connection button, device combo.
+    auto *split = new QSplitter(Qt::Horizontal, central);
+    m_rootLayout->addWidget(split, 1);
+    Build_List_Side(split);
+    Build_Message_Side(split, extraOptions);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    m_rootLayout->addLayout(Build_Bottom_Row(central));
+    plz_wait_Window = new PleaseWait_Modeless(this);
+    Connect_Common_Controls();
+}
+
+QHBoxLayout *Ombrix_Main_Wnd::Build_Device_Row(QWidget *central, QWidget *deviceRow)
+{
+    // Tickers, connection button, device combo.
     auto *devices = new QHBoxLayout;
     _NO_Device_Ticker = linkButton(tr("Find a device"), central);
     _NO_Device_Ticker->setObjectName(QStringLiteral("_NO_Device_Ticker"));
@@ -150,12 +165,12 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     devices->addWidget(_cb_ports_ComboBox);
     if (deviceRow)
         devices->addWidget(deviceRow);
-    m_rootLayout->addLayout(devices);
+    return devices;
+}
 
-    auto *split = new QSplitter(Qt::Horizontal, central);
-    m_rootLayout->addWidget(split, 1);
-
-    // Left: the recipient list.
+void Ombrix_Main_Wnd::Build_List_Side(QSplitter *split)
+{
+    // The recipient list, its count and its tools.
     auto *left = new QWidget(split);
     auto *leftLay = new QVBoxLayout(left);
     leftLay->setContentsMargins(0, 0, 0, 0);
@@ -181,8 +196,11 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     listButtons->addWidget(_Clear_Sel_btn, 1, 1);
     listButtons->addWidget(_Clear_All_btn, 1, 2);
     leftLay->addLayout(listButtons);
+}
 
-    // Right: number field, composer, options, exclusion rows.
+void Ombrix_Main_Wnd::Build_Message_Side(QSplitter *split, QWidget *extraOptions)
+{
+    // Number field, composer, options, exclusion rows.
     auto *right = new QWidget(split);
     auto *rightLay = new QVBoxLayout(right);
     rightLay->setContentsMargins(0, 0, 0, 0);
@@ -214,6 +232,17 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     composerRow->addWidget(_Update_Sel_Msgs_btn);
     rightLay->addLayout(composerRow);
 
+    rightLay->addWidget(Build_Options_Box(right, extraOptions));
+
+    m_exclusionTable = Make_List_Table(m_exclusions, right, false);
+    m_exclusionTable->setObjectName(QStringLiteral("idExclusionTableView"));
+    m_exclusionTable->setMaximumHeight(120);
+    rightLay->addWidget(new QLabel(tr("Excluded numbers"), right));
+    rightLay->addWidget(m_exclusionTable);
+}
+
+QGroupBox *Ombrix_Main_Wnd::Build_Options_Box(QWidget *right, QWidget *extraOptions)
+{
     _options_box = new QGroupBox(tr("Sending options"), right);
     auto *opt = new QGridLayout(_options_box);
     _Delayed_Delivry_Chk = new QCheckBox(tr("Delayed delivery"), _options_box);
@@ -249,17 +278,12 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     opt->addWidget(_Msg_TypeComboBox, 3, 1, 1, 2);
     if (extraOptions)
         opt->addWidget(extraOptions, 4, 0, 1, 5);
-    rightLay->addWidget(_options_box);
+    return _options_box;
+}
 
-    m_exclusionTable = Make_List_Table(m_exclusions, right, false);
-    m_exclusionTable->setObjectName(QStringLiteral("idExclusionTableView"));
-    m_exclusionTable->setMaximumHeight(120);
-    rightLay->addWidget(new QLabel(tr("Excluded numbers"), right));
-    rightLay->addWidget(m_exclusionTable);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    // Bottom row: records, help, reset, send, exit.
+QHBoxLayout *Ombrix_Main_Wnd::Build_Bottom_Row(QWidget *central)
+{
+    // Records, help, reset, send, exit.
     auto *bottom = new QHBoxLayout;
     _Sent_Item_btn = new QPushButton(tr("Sent Items"), central);
     _View_Templates_btn = new QPushButton(tr("Templates"), central);
@@ -280,11 +304,11 @@ void Ombrix_Main_Wnd::Build_Common_Controls(QWidget *deviceRow, QWidget *extraOp
     bottom->addWidget(_Reset_btn);
     bottom->addWidget(_sent_btn);
     bottom->addWidget(_Exit_btn);
-    m_rootLayout->addLayout(bottom);
+    return bottom;
+}
 
-    plz_wait_Window = new PleaseWait_Modeless(this);
-
-    // Handlers.
+void Ombrix_Main_Wnd::Connect_Common_Controls()
+{
     connect(_numberEdit, &QLineEdit::returnPressed, this, [this] { controlTextDidEndEditing(_numberEdit, 16); });
     connect(_Add_Number_btn, &QPushButton::clicked, this, [this] { Add_Number(); });
     connect(_Unicode_SMS_Chk, &QCheckBox::clicked, this, [this] { Unicode_Chk(); });

@@ -20,10 +20,12 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
@@ -239,6 +241,14 @@ protected:
     QVBoxLayout *m_rootLayout = nullptr;
 
 private:
+    // The groups of the shared controls, in the order they are made.
+    QHBoxLayout *Build_Device_Row(QWidget *central, QWidget *deviceRow);
+    void Build_List_Side(QSplitter *split);
+    void Build_Message_Side(QSplitter *split, QWidget *extraOptions);
+    QGroupBox *Build_Options_Box(QWidget *right, QWidget *extraOptions);
+    QHBoxLayout *Build_Bottom_Row(QWidget *central);
+    void Connect_Common_Controls();
+
     void Cap_Composer();
 
     RecipientList *m_list = nullptr;
