@@ -228,6 +228,7 @@ public:
     int prev_list_item = 0;
 
 protected:
+    // --- building: src/shell/Ombrix_Main_Wnd_Build.cpp ------------------------
     // Builds the controls shared by both windows into the central widget; the
     // windows add their own parts around them: deviceRow joins the device row,
     // extraOptions the options box (either may be null).
@@ -241,7 +242,8 @@ protected:
     QVBoxLayout *m_rootLayout = nullptr;
 
 private:
-    // The groups of the shared controls, in the order they are made.
+    // The groups of the shared controls, in the order they are made
+    // (src/shell/Ombrix_Main_Wnd_Build.cpp).
     QHBoxLayout *Build_Device_Row(QWidget *central, QWidget *deviceRow);
     void Build_List_Side(QSplitter *split);
     void Build_Message_Side(QSplitter *split, QWidget *extraOptions);
