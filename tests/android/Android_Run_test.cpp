@@ -745,6 +745,12 @@ TEST_F(AndroidRun, AfterStopAHungStartAndTheCleanUpGetFiveSecondsInAll)
         const std::optional<testsupport::Adb_Call> hung = hungCall();
         ASSERT_TRUE(hung.has_value());
         EXPECT_FALSE(hung->ended());
+        // The group was sent its kill; a grandchild of ours (the phone's
+        // tool under its shell) dies as soon as it is next scheduled.
+        QElapsedTimer dying;
+        dying.start();
+        while (testsupport::processAlive(hung->pid) && dying.elapsed() < 2000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_FALSE(testsupport::processAlive(hung->pid)) << "killed, not left behind";
         EXPECT_EQ(w.events().last(), c.mode == 0 ? "single-shot sheet closed" : "one-by-one sheet closed");
         // The clean-up had no time left: the next run removes what a push

@@ -246,6 +246,9 @@ TEST_F(WindowSizesTest, EveryWindowFitsTheSmallestScreenInEachOfItsStates)
                 inRun("Templates",
                       [&](QDialog &d) {
                           measure(d, "templates, mode " + std::to_string(mode));
+                          // Add waits for the window's load; on a busy machine it may still run.
+                          ASSERT_TRUE(testsupport::serveEventsUntil(
+                              [&] { return app->templates.Current_Load_State() != Records_Window::Load_State::Loading; }));
                           inRun("UpdateTemp", [&](QDialog &e) { measure(e, "template editor"); },
                                 [&] { app->templates.AddNew_Btn(); });
                       },
