@@ -112,9 +112,11 @@ QString Round_Decimal_Digits(const char *p, const char *end)
             }
         }
     } else {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
         char e[32];
         std::snprintf(e, sizeof e, "E%c%02lld", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
         out += e;
