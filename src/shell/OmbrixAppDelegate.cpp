@@ -148,7 +148,7 @@ bool OmbrixAppDelegate::awakeFromNib()
     send_modls_wnd = Send_Modeless::defaultInstance();
     single_shot_send_modls_wnd = Single_Shot_Modeless::defaultInstance();
     Main_App_wnd = defaultInstance();
-    // A12: one-by-one standard, as AND_SMS_sending_mode starts.
+    // One-by-one standard, as AND_SMS_sending_mode starts.
     _single_shot_mode_rd->setChecked(false);
     _one_by_one_mode_rd->setChecked(true);
     _Delayed_Delivry_Chk->setEnabled(true);

@@ -233,7 +233,7 @@ protected:
     // windows add their own parts around them: deviceRow joins the device row,
     // extraOptions the options box (either may be null).
     void Build_Common_Controls(QWidget *deviceRow, QWidget *extraOptions);
-    // Load steps A1 to A11 of the shared controls.
+    // The shared controls' styles, lists and first values.
     void Load_Common_Controls();
     // Connects the number field's and the composer's text handlers (once).
     void Attach_Text_Handlers();

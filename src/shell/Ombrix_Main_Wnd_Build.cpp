@@ -249,28 +249,26 @@ void Ombrix_Main_Wnd::Connect_Common_Controls()
 
 void Ombrix_Main_Wnd::Load_Common_Controls()
 {
-    // A1 (a non-opaque window) has no counterpart worth having on Linux
-    // desktops: the window keeps its style's background.
-    // A2, A3: the link-styled buttons.
+    // The window keeps its style's background: a see-through window has no
+    // counterpart worth having on Linux desktops.
+    // The link-styled buttons.
     Style_Link_Button(_NO_Device_Ticker, QStringLiteral("red"), 0);
     Style_Link_Button(_Device_Name_Ticker, QStringLiteral("blue"), 0);
     Style_Link_Button(support_email_link, QStringLiteral("blue"), 11);
-    // A4: bold 12-point headers on the recipient table.
+    // Bold 12-point headers on the recipient table.
     Style_Table_Header(m_table);
     // Every admitted number shows whole; the message takes the rest.
     platform::sizeColumnsToTexts(m_table, {{platform::longestNumberText()}});
-    // A5: the lists exist (made with the table); start empty.
+    // The lists exist (made with the table); they start empty.
     m_list->clear();
     m_exclusions->clear();
-    // A6: double click opens the one-row editor.
+    // A double click opens the one-row editor.
     connect(m_table, &QTableView::doubleClicked, this, [this] { doubleClickInTable(m_table); });
-    // A7: the port combos only offer their items.
+    // The port combo only offers its items.
     _cb_ports_ComboBox->setEditable(false);
-    // A8.
     _Msg_TypeComboBox->setCurrentIndex(1);
-    // A9.
     _Fill_Msg_btn->setText(QStringLiteral("Apply this\r\nmessage to\r\nlist items").remove(QLatin1Char('\r')));
-    // A10, A11: the delay lists, with no choice made and disabled until
+    // The delay lists, with no choice made and disabled until
     // delayed delivery is ticked.
     _delayed_msg_count_combo->clear();
     _delayed_msg_count_combo->addItems(Delayed_Msg_Count_Items());
