@@ -34,14 +34,26 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug SANITIZE=address,undefined
 
-# The sending run's claim, pause and finish logic under ThreadSanitizer
-# (stand-in engines, 32 workers); only those tests are built.
-TSAN_TESTS ?= send_run_test
+# Under ThreadSanitizer: the tests of every window that starts a worker, and
+# of the workers beneath them (the sending run with 32 stand-in engines, the
+# Android run, child processes, the loads and hand-overs, the sheet reader,
+# the simulated modems' engines); only those tests are built, with the
+# resources they read. tests/tsan.supp holds the reports that are not ours.
+TSAN_TESTS ?= \
+  ui_platform_test export_dialogs_test exclusion_wizard_test records_windows_test \
+  sheet_import_test sheet_messages_test modem_device_windows_test modem_device_modems_test \
+  modem_window_search_test send_modems_test phone_finder_test android_dialogs_test \
+  android_mode_tests_test main_windows_test help_text_test window_sizes_test list_dialogs_test \
+  help_and_standins_test intake_windows_test send_road_test android_send_test \
+  send_run_test android_run_test adb_link_test platform_core_test child_process_test \
+  shared_functions_test recipient_list_test record_files_test xlsx_test \
+  mfcsms_port_test mfcsms_discovery_test mfcsms_send_test
+TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_SANITIZE=thread $(CMAKE_FLAGS)
-	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
-	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(TSAN_TESTS)))$$'
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS) ombrix_resources
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="$(TSAN_OPTIONS) suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(strip $(TSAN_TESTS))))$$'
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_BUILD_TESTS=OFF -DOMBRIX_BUILD_BENCH=ON

@@ -163,7 +163,7 @@ Load_Figures loadOnce(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
     sinceTick.start();
     ticker.start();
     w.Load_Number();
-    while (Intake_Loads_Running() > 0)
+    while (Loads_Running() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Load_Figures f;
     f.seconds = double(t.nsecsElapsed()) / 1e9;

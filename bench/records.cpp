@@ -28,7 +28,7 @@
 #include "platform/ui/ModalRun.h"
 #include "records/Record_Files.h"
 #include "records/Record_Lists.h"
-#include "records/Record_Loader.h"
+#include "core/Batch_Load.h"
 #include "records/ui/Sent_Items.h"
 #include "records/ui/Templates.h"
 #include "core/Batch_Load.h"
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
         sinceTick.start();
         ticker.start();
         w.Load_Number();
-        while (Intake_Loads_Running() > 0)
+        while (Loads_Running() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double s = double(t.nsecsElapsed()) / 1e9;
         ticker.stop();
@@ -327,7 +327,7 @@ int main(int argc, char **argv)
                 kept, File_Id::of(Templates_Path).size, rewriteMs, double(closePeakKb) / 1024.0,
                 double(closeStartKb) / 1024.0, double(f.peakKb) / 1024.0);
 
-    Record_Wait_For_Loads(10000);
+    Wait_For_Loads(10000);
     app.reset();
     platform::UiServices::install(nullptr);
     return 0;

@@ -37,10 +37,10 @@
 #include "EXCEL_XLSX/Sheet_Read.h"
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/ZipArchive.h"
-#include "core/Batch_Handover.h"
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
 #include "platform/Paths.h"
+#include "platform/Serve_Events.h"
 #include "platform/ui/ModalRun.h"
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Column_Tags.h"
@@ -50,6 +50,12 @@
 #include "shell/Ombrix_Application.h"
 
 namespace {
+
+// The main thread serves events until done() holds (a hang ends the figures).
+void serveUntil(const std::function<bool()> &done)
+{
+    platform::serveEventsUntil(done, std::chrono::minutes(10), QEventLoop::AllEvents, QStringLiteral("bench"));
+}
 
 using bench::Bench_Ui;
 using bench::peakKb;
@@ -227,7 +233,7 @@ Figures csvLoad(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
     QElapsedTimer t;
     t.start();
     w.Load_Number();
-    while (Intake_Loads_Running() > 0)
+    while (Loads_Running() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     f.seconds = double(t.nsecsElapsed()) / 1e9;
     f.peakKb = peakKb();
@@ -246,13 +252,13 @@ Figures sheetLoad(Gsm_Ombrix_Wnd &w, Bench_Ui &ui, const QString &path)
     QElapsedTimer t;
     platform::setModalScript(QStringLiteral("Import_Excel"), [&](QDialog &d) {
         auto &dlg = static_cast<Import_Excel &>(d);
-        Serve_Main_Thread_Until([&] { return !dlg.Busy(); }, 600000);
+        serveUntil([&] { return !dlg.Busy(); });
         f.openSeconds = double(t.nsecsElapsed()) / 1e9;
         dlg.ListData->setTicked(0, true);
         QElapsedTimer import;
         import.start();
         dlg.OKPressed();
-        Serve_Main_Thread_Until([&] { return !dlg.isVisible(); }, 600000);
+        serveUntil([&] { return !dlg.isVisible(); });
         f.importSeconds = double(import.nsecsElapsed()) / 1e9;
     });
     Gap_Meter gaps;
@@ -279,9 +285,9 @@ Figures wizardLoad(Ombrix_Application &app, Bench_Ui &ui, const QString &path)
         wiz.Radio_Dyn_SMS_Pressed();
         wiz.OKPressed(); // Continue
         wiz.BrowsePressed();
-        Serve_Main_Thread_Until([&] { return !wiz.Busy(); }, 600000);
+        serveUntil([&] { return !wiz.Busy(); });
         wiz.Sheet_ComboBox->setCurrentIndex(0);
-        Serve_Main_Thread_Until([&] { return !wiz.Busy(); }, 600000);
+        serveUntil([&] { return !wiz.Busy(); });
         f.openSeconds = double(t.nsecsElapsed()) / 1e9;
         wiz.ListData->setTicked(0, true);
         wiz.OKPressed(); // Next
@@ -292,7 +298,7 @@ Figures wizardLoad(Ombrix_Application &app, Bench_Ui &ui, const QString &path)
         QElapsedTimer import;
         import.start();
         wiz.OKPressed(); // Finish
-        Serve_Main_Thread_Until([&] { return !wiz.isVisible(); }, 600000);
+        serveUntil([&] { return !wiz.isVisible(); });
         f.importSeconds = double(import.nsecsElapsed()) / 1e9;
     });
     Gap_Meter gaps;

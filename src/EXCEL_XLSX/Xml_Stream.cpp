@@ -5,8 +5,19 @@
 #include "core/Text_Functions.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QStringView>
 #include <climits>
+
+namespace {
+
+// The parser's process-wide state is set up once, on the main thread, as the
+// application object is made: the parts are parsed on workers, and the
+// parser's lazy set-up is not meant to run on one of several threads.
+void initParser() { xmlInitParser(); }
+Q_COREAPP_STARTUP_FUNCTION(initParser)
+
+} // namespace
 
 namespace xlsxxml {
 

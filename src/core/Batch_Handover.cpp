@@ -3,11 +3,7 @@
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-
-#include <chrono>
-#include <thread>
 
 bool Hand_To_Main_Thread(QSemaphore &freeBatches, const std::atomic<int> &stop, std::function<void()> fn)
 {
@@ -25,21 +21,5 @@ bool Hand_To_Main_Thread(QSemaphore &freeBatches, const std::atomic<int> &stop, 
                                [&freeBatches, keep = std::move(fn)] { freeBatches.release(); });
         },
         false);
-    return true;
-}
-
-bool Serve_Main_Thread_Until(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Also from inside a queued call, where posted events wait otherwise.
-        QCoreApplication::sendPostedEvents();
-        if (!done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A worker's hand-over of batches to the main thread with a bound on how many
 // wait there, so the main thread turns (repaints, serves input) between them
-// and a fast reader never floods it. The file loaders of the main windows and
-// of the records windows hand their rows over this way.
+// and a fast reader never floods it. The file loads hand their rows over this
+// way.
 #include <QSemaphore>
 #include <atomic>
 #include <functional>
@@ -12,8 +12,3 @@
 // nothing queued, when stop rose first. fn must keep the owner of `freeBatches`
 // alive (capture it).
 bool Hand_To_Main_Thread(QSemaphore &freeBatches, const std::atomic<int> &stop, std::function<void()> fn);
-
-// Main thread: serves events and the calls queued for it until done() holds
-// or timeoutMs (real time) passed; true when done() held. For the waits on
-// loaders (exit, tests).
-bool Serve_Main_Thread_Until(const std::function<bool()> &done, int timeoutMs);

@@ -4,10 +4,8 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/Clock.h"
-#include "platform/MainThread.h"
+#include "platform/Serve_Events.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <mutex>
 
@@ -59,27 +57,18 @@ bool Stop_All_Work(int timeoutMs)
             w.stop();
     // Workers blocked on a message box get "No" so they can wind down.
     Cancel_Pending_Message_Boxes();
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 limit = platform::Clock::scaledMs(timeoutMs);
-    for (;;) {
-        bool all = true;
-        for (const Work &w : work)
-            if (w.finished && !w.finished()) {
-                all = false;
-                break;
-            }
-        if (all)
-            return true;
-        if (timer.elapsed() >= limit) {
-            for (const Work &w : work)
-                if (w.finished && !w.finished())
-                    Show_NSLog_Message(QStringLiteral("Exit: %1 did not finish in time").arg(w.name));
-            return false;
-        }
-        if (platform::isMainThread() && QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto allFinished = [&work] {
         Cancel_Pending_Message_Boxes();
-        platform::Clock::sleepFor(std::chrono::milliseconds(10));
-    }
+        for (const Work &w : work)
+            if (w.finished && !w.finished())
+                return false;
+        return true;
+    };
+    if (platform::serveEventsUntil(allFinished, platform::Clock::scaled(std::chrono::milliseconds(timeoutMs)),
+                                   QEventLoop::AllEvents, QStringLiteral("Exit")))
+        return true;
+    for (const Work &w : work)
+        if (w.finished && !w.finished())
+            Show_NSLog_Message(QStringLiteral("Exit: %1 did not finish in time").arg(w.name));
+    return false;
 }

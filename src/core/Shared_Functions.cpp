@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <deque>
 #include <future>
 #include <memory>
@@ -91,7 +90,7 @@ bool askBox(bool question, const QString &text)
         std::lock_guard<std::mutex> lock(g_boxMutex);
         g_boxQueue.push_back(r);
     }
-    QMetaObject::invokeMethod(app, &pumpBoxes, Qt::QueuedConnection);
+    platform::runOnMainThread(pumpBoxes, false);
     return answer.get();
 }
 

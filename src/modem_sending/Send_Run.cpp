@@ -87,10 +87,10 @@ Send_Run::Send_Run(Send_Run_Options options, std::vector<Send_Engine *> engines,
 
 Send_Run::~Send_Run() { Shutdown(); }
 
-template <class F> void Send_Run::Spawn(std::thread &slot, F &&fn)
+template <class F> void Send_Run::Spawn(platform::Worker &slot, F &&fn)
 {
     m_threads_live.fetch_add(1);
-    slot = std::thread([this, fn = std::forward<F>(fn)]() mutable {
+    slot.start([this, fn = std::forward<F>(fn)]() mutable {
         try {
             fn();
         } catch (const std::exception &e) {
@@ -294,7 +294,7 @@ void Send_Run::StartingThread(const Handover &h)
     // Under m_lock.
     ++m_live_workers;
     m_stop_enabled = true;
-    m_workers.emplace_back();
+    m_workers.emplace_back("Send_To_All_SMS_Func");
     Spawn(m_workers.back(), [this, h] { Send_To_All_SMS_Func(h); });
 }
 
@@ -880,15 +880,11 @@ void Send_Run::Shutdown()
         m_cv.notify_all();
     }
     m_silent.store(true);
-    if (m_loader.joinable())
-        m_loader.join();
-    if (m_dispatcher.joinable())
-        m_dispatcher.join();
+    m_loader.join();
+    m_dispatcher.join();
     for (auto &w : m_workers)
-        if (w.joinable())
-            w.join();
-    if (m_finisher.joinable())
-        m_finisher.join();
+        w.join();
+    m_finisher.join();
 }
 
 void Send_Run::Abandon()

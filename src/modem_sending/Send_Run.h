@@ -11,13 +11,14 @@
 #include <QStringList>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/Send_Rules.h"
+#include "platform/Worker.h"
 
 class Send_Engine;
 class Template_Set;
@@ -184,7 +185,7 @@ private:
     void Notify_Select(int row);
     void Message(const QString &text);
 
-    template <class F> void Spawn(std::thread &slot, F &&fn);
+    template <class F> void Spawn(platform::Worker &slot, F &&fn);
 
     Send_Run_Options m_opt;
     std::vector<Send_Engine *> m_engines;
@@ -237,6 +238,7 @@ private:
 
     std::atomic<int> m_threads_live{0};
     std::atomic<bool> m_silent{false};
-    std::thread m_loader, m_dispatcher, m_finisher;
-    std::vector<std::thread> m_workers;
+    platform::Worker m_loader{"Load_Thread"}, m_dispatcher{"GSM_Send_Multi_Phone_Msg_Th"},
+        m_finisher{"Wait_to_finish_Th"};
+    std::deque<platform::Worker> m_workers; // never moved: added at the back only
 };

@@ -3,7 +3,6 @@
 #include "core/Shared_Functions.h"
 #include "platform/MainThread.h"
 
-#include <QMetaObject>
 #include <algorithm>
 
 Send_Run_Model::Send_Run_Model(QObject *parent) : QAbstractTableModel(parent) {}
@@ -61,7 +60,7 @@ void Send_Run_Model::Post()
     if (m_posted)
         return;
     m_posted = true;
-    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    platform::postToMainThread(this, [this] { Flush(); });
 }
 
 void Send_Run_Model::Rows_Changed(int first, int last)
@@ -115,17 +114,14 @@ bool Send_Run_Model::Ask_Yes_No(const QString &text) { return Show_YES_NO_Messag
 
 void Send_Run_Model::Close_Window()
 {
-    QMetaObject::invokeMethod(this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
+    platform::postToMainThread(this, [this] { emit closeRequested(); });
 }
 
 void Send_Run_Model::Select_Row(int row)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, row] {
-            Flush(); // the row must be in the table first
-            if (row < m_rows)
-                emit rowSelectRequested(row);
-        },
-        Qt::QueuedConnection);
+    platform::postToMainThread(this, [this, row] {
+        Flush(); // the row must be in the table first
+        if (row < m_rows)
+            emit rowSelectRequested(row);
+    });
 }

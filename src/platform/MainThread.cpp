@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 #include <deque>
 #include <exception>
@@ -57,6 +58,27 @@ void serveCalls()
     }
 }
 
+// The queue is served through a call by name to an object of the main
+// thread's: Qt then keeps the posted call's own allocations inside Qt, and
+// nothing our code writes on a worker is read through Qt's event queue.
+class Call_Server final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void serve() { serveCalls(); }
+};
+
+QPointer<Call_Server> g_server; // set and cleared on the main thread
+
+// Made with the application object, on the main thread, before any worker
+// can queue a call; it goes with the application.
+void makeServer()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        g_server = new Call_Server(app);
+}
+Q_COREAPP_STARTUP_FUNCTION(makeServer)
+
 } // namespace
 
 bool isMainThread()
@@ -64,6 +86,23 @@ bool isMainThread()
     QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
 }
+
+namespace {
+
+// Queues the call and posts a turn that serves the queue.
+void enqueue(QCoreApplication *app, Call call)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_calls.push_back(std::move(call));
+    }
+    if (Call_Server *server = g_server.data())
+        QMetaObject::invokeMethod(server, "serve", Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(app, &serveCalls, Qt::QueuedConnection);
+}
+
+} // namespace
 
 void runOnMainThread(std::function<void()> fn, bool wait)
 {
@@ -78,13 +117,25 @@ void runOnMainThread(std::function<void()> fn, bool wait)
         done = std::make_shared<std::promise<void>>();
         finished = done->get_future();
     }
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_calls.push_back(Call{std::move(fn), done});
-    }
-    QMetaObject::invokeMethod(app, &serveCalls, Qt::QueuedConnection);
+    enqueue(app, Call{std::move(fn), done});
     if (wait)
         finished.wait();
 }
 
+void postToMainThread(QObject *context, std::function<void()> fn)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        fn();
+        return;
+    }
+    enqueue(app, Call{[guard = QPointer<QObject>(context), fn = std::move(fn)] {
+                          if (guard)
+                              fn();
+                      },
+                      nullptr});
+}
+
 } // namespace platform
+
+#include "MainThread.moc"

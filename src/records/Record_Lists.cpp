@@ -1,15 +1,14 @@
 #include "records/Record_Lists.h"
 
+#include "core/Background_Release.h"
 #include "core/Text_Functions.h"
 
-#include <memory>
-#include <thread>
 #include <utility>
 
 namespace {
 
-// A long list is freed on a thread of its own: a million rows take a good
-// part of a second to free, and Clear all must not hold the window for it.
+// A long list is freed on a worker: a million rows take a good part of a
+// second to free, and Clear all must not hold the window for it.
 template <typename T>
 void Release_Elsewhere(T &&rows, size_t count)
 {
@@ -17,8 +16,7 @@ void Release_Elsewhere(T &&rows, size_t count)
         T gone = std::move(rows);
         return;
     }
-    auto held = std::make_shared<T>(std::move(rows));
-    std::thread([held = std::move(held)]() mutable { held.reset(); }).detach();
+    Release_In_Background(std::move(rows));
 }
 
 // One line in the table; the whole text in the tool tip.

@@ -1,6 +1,7 @@
 #include "shell/Android_Send_Road.h"
 
 #include "android/Adb_Phone_Link.h"
+#include "android/Android_Job.h"
 #include "android/ui/Android_Ui.h"
 #include "android/ui/File_Creation_Fail.h"
 #include "android/ui/Send_Modeless.h"
@@ -45,11 +46,10 @@ void Android_Send_Road::End()
     if (Running() || Job_Running()) {
         Stop_SMS_Sending_Now = 1;
         Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Running() && !Job_Running(); });
+        Wait_Until([this] { return !Running() && !Job_Running(); }, QStringLiteral("Android sending run"));
         Android_Stop_Modem_SRCH = 0;
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
     m_job.join();
     m_ticker.stop();
 }
@@ -65,8 +65,7 @@ bool Android_Send_Road::Send_SMS_BY_1_Port(Android_Run_Options options, bool sin
     int expected = 0;
     if (!sms_thread_var_s.compare_exchange_strong(expected, 1))
         return false;
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
     // Cleared by the send road before each run, never by the run itself: a
     // stop of the way out that comes while the run starts is kept.
     Stop_SMS_Sending_Now = 0;
@@ -80,7 +79,9 @@ bool Android_Send_Road::Send_SMS_BY_1_Port(Android_Run_Options options, bool sin
         m_select_row = -1;
         m_last = Android_Run_Result();
     }
-    m_thread = std::thread([this, o = std::move(options), single_shot]() mutable { Send_SMS_Thread(std::move(o), single_shot); });
+    m_thread.start([this, o = std::move(options), single_shot]() mutable {
+        Send_SMS_Thread(std::move(o), single_shot);
+    });
     return true;
 }
 
@@ -106,7 +107,7 @@ void Android_Send_Road::Send_SMS_Thread(Android_Run_Options options, bool single
     sms_thread_var_s = 0;
 }
 
-bool Android_Send_Road::Start_Job(std::function<void()> work) { return m_job.start(std::move(work)); }
+bool Android_Send_Road::Start_Job(std::function<void()> work) { return Start_Android_Job(m_job, std::move(work)); }
 
 // --- The sheets ---------------------------------------------------------------------------
 

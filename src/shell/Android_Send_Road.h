@@ -15,10 +15,10 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
 
-#include "android/Android_Job_Thread.h"
 #include "android/Android_Run.h"
+#include "core/Globals.h"
+#include "platform/Worker.h"
 #include "platform/ui/Progress_Ticker.h"
 
 class OmbrixAppDelegate;
@@ -68,8 +68,8 @@ private:
     void Tick();        // main thread: the moving bar of the sheet shown
 
     OmbrixAppDelegate &m_wnd;
-    std::thread m_thread;
-    Android_Job_Thread m_job;
+    platform::Worker m_thread{"Send_SMS_Func_Android", &Stop_SMS_Sending_Now};
+    platform::Worker m_job{"Android job", &Android_Stop_Modem_SRCH};
     Progress_Ticker m_ticker;
     int m_exit_work = -1;
 

@@ -3,6 +3,7 @@
 // the sending-port list and the opening of the run window.
 #include "shell/Gsm_Ombrix_Wnd.h"
 
+#include "core/Exit_Work.h"
 #include "core/Globals.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
@@ -11,17 +12,16 @@
 #include "modem_sending/Send_Engine.h"
 #include "modem_sending/ui/SMS_Sending.h"
 #include "platform/Clock.h"
+#include "platform/Serve_Events.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 #include "shell/Send_Road.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <atomic>
 #include <exception>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -58,9 +58,7 @@ bool Probe_Port(Send_Engine &e, const QString &path)
 // Waits without freezing the window (the sheet keeps painting).
 void Wait_Serving_Events(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, platform::Clock::scaledMs(ms)), &loop, &QEventLoop::quit);
-    loop.exec();
+    platform::serveEventsFor(platform::Clock::scaled(std::chrono::milliseconds(ms)), QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -164,9 +162,8 @@ void Gsm_Ombrix_Wnd::GSM_Chk_Port_And_Send_Msg()
             engine = own.get();
         }
         std::vector<char> answered(static_cast<size_t>(toProbe.size()), 0);
-        std::atomic<bool> done{false};
-        QEventLoop loop;
-        std::thread prober([&] {
+        platform::Worker prober("Probe_Port");
+        prober.start([&] {
             try {
                 for (int i = 0; i < toProbe.size(); ++i)
                     answered[static_cast<size_t>(i)] =
@@ -174,11 +171,9 @@ void Gsm_Ombrix_Wnd::GSM_Chk_Port_And_Send_Msg()
             } catch (const std::exception &e) {
                 Show_NSLog_Message(QString::fromUtf8(e.what()));
             }
-            done = true;
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        while (!done.load())
-            loop.exec();
+        platform::serveEventsUntil([&] { return !prober.running(); }, Work_End_Limit, QEventLoop::AllEvents,
+                                   QStringLiteral("port probe"));
         prober.join();
 
         QStringList ok;

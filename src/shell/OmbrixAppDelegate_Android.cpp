@@ -9,9 +9,9 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/MainThread.h"
+#include "platform/Serve_Events.h"
 #include "shell/OmbrixAppDelegate.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 #include <exception>
@@ -82,7 +82,7 @@ void OmbrixAppDelegate::Hide_One_By_One_Modeless()
 void OmbrixAppDelegate::Execute_Run_Mode_Loop_Command()
 {
     if (platform::isMainThread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::serveEventsOnce(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Modal boxes ------------------------------------------------------------------------------------

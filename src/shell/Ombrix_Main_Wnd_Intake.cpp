@@ -152,7 +152,6 @@ void Ombrix_Main_Wnd::Make_Intake_Dialogs()
     Open_Export_Files = new Open_Export_Log(this);
     Update_Num_SMS::defaultInstance();
     Update_Sel_Num_SMS::defaultInstance();
-    Register_Intake_Loader_Exit_Work();
 }
 
 // Loading -------------------------------------------------------------------------------

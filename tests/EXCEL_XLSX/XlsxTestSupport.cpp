@@ -1,12 +1,12 @@
 #include "XlsxTestSupport.h"
 
 #include "EXCEL_XLSX/ZipArchive.h"
+#include "support/Run_Process.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,14 +100,11 @@ bool havePython() { return QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
 
 QByteArray runPython(const QString &script, const QStringList &args)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral("/usr/bin/python3"));
-    p.setArguments(QStringList{QStringLiteral("-c"), script} + args);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    const QByteArray err = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 0) << err.constData();
-    return p.readAllStandardOutput();
+    const testsupport::Process_Result p =
+        testsupport::runProcess(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    EXPECT_TRUE(p.finished);
+    EXPECT_EQ(p.exitCode, 0) << p.err.constData();
+    return p.out;
 }
 
 QByteArray readFile(const QString &path)

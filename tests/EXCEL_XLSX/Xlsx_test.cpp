@@ -6,13 +6,13 @@
 #include "EXCEL_XLSX/ZipArchive.h"
 #include "core/Globals.h"
 #include "support/LogCapture.h"
+#include "support/Run_Process.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -314,11 +314,10 @@ TEST(SpreadsheetWriterTest, StaleWorkFoldersOfEndedCopiesAreRemoved)
 {
     Env env;
     // A process that has ended: its pid names a killed copy's folder.
-    QProcess gone;
-    gone.start(QStringLiteral("/bin/true"));
-    ASSERT_TRUE(gone.waitForStarted());
-    const QString deadPid = QString::number(gone.processId());
-    ASSERT_TRUE(gone.waitForFinished());
+    const testsupport::Process_Result gone = testsupport::runProcess(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(gone.started);
+    const QString deadPid = QString::number(gone.pid);
+    ASSERT_TRUE(gone.finished);
     const QString root = env.root();
     const auto dir = [&](const QString &name) {
         EXPECT_TRUE(QDir().mkpath(root + QLatin1Char('/') + name));

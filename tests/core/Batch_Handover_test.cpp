@@ -1,6 +1,7 @@
 // The hand-over of a worker's batches: the main thread's event loop turns
 // between batches even when the worker is much faster than the main thread.
 #include "core/Batch_Handover.h"
+#include "platform/Serve_Events.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ TEST(BatchHandover, TheEventLoopTurnsBetweenBatches)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2)); // slower than the worker
             }));
     });
-    const bool done = Serve_Main_Thread_Until([&] { return std::count(order.begin(), order.end(), 'b') == kBatches; },
-                                              60000);
+    const bool done = platform::serveEventsUntil(
+        [&] { return std::count(order.begin(), order.end(), 'b') == kBatches; }, std::chrono::seconds(60),
+        QEventLoop::AllEvents, QStringLiteral("batches"));
     producer.join();
     ticker.stop();
     ASSERT_TRUE(done);

@@ -1,13 +1,13 @@
 // The SMS-SUBMIT encoder: exact hex for the fixed cases, the splitting
 // rules, and every PDU decoded again by python3-gammu.
 #include "modem_engine/PDU.h"
+#include "support/Run_Process.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -224,10 +224,10 @@ QJsonArray runOracle(const QList<OracleCase> &cases)
     f.write(QJsonDocument(in).toJson());
     f.close();
     const QString script = qEnvironmentVariable("OMBRIX_SOURCE_DIR") + "/tests/modem_engine/pdu_oracle.py";
-    QProcess p;
-    p.start("/usr/bin/python3", {script, dir.filePath("in.json"), dir.filePath("out.json")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const testsupport::Process_Result p =
+        testsupport::runProcess("/usr/bin/python3", {script, dir.filePath("in.json"), dir.filePath("out.json")});
+    EXPECT_TRUE(p.finished);
+    EXPECT_EQ(p.exitCode, 0) << p.err.toStdString();
     QFile o(dir.filePath("out.json"));
     EXPECT_TRUE(o.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(o.readAll()).array();

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include "support/EventWait.h"
 #include "support/Process_Alive.h"
+#include "support/Run_Process.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -155,11 +155,10 @@ TEST(SentItemRewrite, ReplacedFileIsPrivateAndNoCopyStays)
 TEST(SentItemRewrite, StartUpSweepTakesOnlyCopiesOfEndedWriters)
 {
     TempDataFolder tmp;
-    QProcess gone;
-    gone.start("/bin/true");
-    ASSERT_TRUE(gone.waitForStarted());
-    const QString dead = QString::number(gone.processId());
-    ASSERT_TRUE(gone.waitForFinished());
+    const testsupport::Process_Result gone = testsupport::runProcess("/bin/true", {});
+    ASSERT_TRUE(gone.started);
+    const QString dead = QString::number(gone.pid);
+    ASSERT_TRUE(gone.finished);
     // A child that has ended but is not reaped yet.
     const pid_t zombie = ::fork();
     ASSERT_GE(zombie, 0);

@@ -13,6 +13,7 @@
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
+#include "support/Run_Process.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(Intake_Wait_For_Loads(20000));
+        EXPECT_TRUE(Wait_For_Loads(20000));
         gsm.reset();
         android.reset();
         gsm_and_none = 0;
@@ -68,7 +68,7 @@ protected:
         ScriptedModal question("Load_Num_Info", [answer](QDialog &d) { pressButton(d, answer); });
         ui.queueOpenPath(tmp.writeFile("in/" + name, bytes));
         w.Load_Number();
-        ASSERT_TRUE(Intake_Wait_For_Loads(20000));
+        ASSERT_TRUE(Wait_For_Loads(20000));
     }
     static QStringList numbers(const Ombrix_Main_Wnd &w)
     {
@@ -232,13 +232,10 @@ TEST_F(IntakeWindows, ExportsTxtBytesAndXlsxRows)
     EXPECT_TRUE(ui.informations().isEmpty()) << ui.informations().value(0).toStdString();
     EXPECT_EQ(openBoxRuns, 2);
     ASSERT_TRUE(QFileInfo(xlsx).isFile());
-    QProcess py;
-    py.start("/usr/bin/python3", {"-c", "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                        "print([[c.value for c in r] for r in ws.iter_rows()])",
-                                  xlsx});
-    ASSERT_TRUE(py.waitForFinished(60000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+    const testsupport::Process_Result py = testsupport::openpyxlRows(xlsx);
+    ASSERT_TRUE(py.finished);
+    EXPECT_EQ(py.exitCode, 0) << py.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(py.out).trimmed(),
               QStringLiteral("[['Number', 'Message'], ['+12', 'Hi\\nthere'], [345, '']]"));
 
     // A failed write says so.

@@ -18,6 +18,7 @@
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "support/LogCapture.h"
+#include "support/Run_Process.h"
 
 #include <functional>
 #include <string>
@@ -178,13 +179,14 @@ TEST(StartUp, WithoutADisplayTheApplicationEndsWithOneLine)
         if (c.display)
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
         env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.appSupport());
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("OMBRIX_BUILD_DIR") + QStringLiteral("/ombrix"), {});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << (c.display ? c.display : "no display"); // no abort
-        EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_EQ(p.readAllStandardError(), QByteArray(c.line));
+        const QStringList environment = env.toStringList();
+        const testsupport::Process_Result p = testsupport::runProcess(
+            qEnvironmentVariable("OMBRIX_BUILD_DIR") + QStringLiteral("/ombrix"), {}, std::chrono::seconds(60),
+            &environment);
+        ASSERT_TRUE(p.finished);
+        EXPECT_FALSE(p.crashed) << (c.display ? c.display : "no display"); // no abort
+        EXPECT_EQ(p.exitCode, 1);
+        EXPECT_EQ(p.err, QByteArray(c.line));
     }
 }
 

@@ -9,11 +9,11 @@
 #include "core/Main_Windows.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
+#include "platform/Serve_Events.h"
 #include "platform/ui/Devices_Ui.h"
 #include "platform/ui/Record_Table_Model.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -161,10 +161,10 @@ Android_TroubleShooting::~Android_TroubleShooting()
     Unregister_Exit_Work(m_exit_work);
     if (Testing()) {
         Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Testing(); });
+        Wait_Until([this] { return !Testing(); }, QStringLiteral("Android mode test"));
         Android_Stop_Modem_SRCH = 0;
     }
-    Join_Worker();
+    m_worker.join();
     m_ticker.stop();
     if (g_instance == this)
         g_instance = nullptr;
@@ -179,12 +179,6 @@ Android_TroubleShooting *Android_TroubleShooting::defaultInstance()
     return g_instance;
 }
 
-void Android_TroubleShooting::Join_Worker()
-{
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
 // --- Opening and the case list --------------------------------------------------------------
 
 int Android_TroubleShooting::Open_Android_Automated_SMS_Wnd()
@@ -192,8 +186,8 @@ int Android_TroubleShooting::Open_Android_Automated_SMS_Wnd()
     try {
         // A test still ending from before is waited for.
         if (Testing())
-            Wait_Until([this] { return !Testing(); });
-        Join_Worker();
+            Wait_Until([this] { return !Testing(); }, QStringLiteral("Android mode test"));
+        m_worker.join();
         switch (AND_SMS_sending_mode.load()) {
         case 0:
             _single_shot_mode_rd->setChecked(true);
@@ -281,15 +275,12 @@ void Android_TroubleShooting::Start_Case_Button_Presses()
         _Progress->show();
         startTimerThread();
         Android_Stop_Modem_SRCH = 0;
-        Join_Worker();
-        m_running = 1;
-        m_worker = std::thread([this] {
+        m_worker.start([this] {
             try {
                 Execute_SMS_Function();
             } catch (const std::exception &e) {
                 Log_Android_Exception("Execute_SMS_Function", e);
             }
-            m_running = 0;
         });
     } catch (const std::exception &e) {
         Log_Android_Exception("Start_Case_Button_Presses", e);
@@ -443,7 +434,7 @@ void Android_TroubleShooting::update_sending_progress_bar() { Advance_Progress_B
 
 void Android_TroubleShooting::Execute_Run_Mode_Loop_Command()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::serveEventsOnce(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Android_TroubleShooting::controlTextDidChange(QLineEdit *field)

@@ -10,11 +10,11 @@
 // way out, which ends its adb runs (a start request runs to its end).
 #include <QList>
 #include <QString>
-#include <atomic>
 #include <functional>
-#include <thread>
 
+#include "android/Adb_Phone_Link.h"
 #include "modem_devices/Test_Cases.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Progress_Ticker.h"
 
@@ -65,7 +65,7 @@ public:
     void controlTextDidChange(QLineEdit *field);
     // Esc and the close button: Close, unless the cases are running.
     void cancelPath() override;
-    bool Testing() const { return m_running.load() == 1; }
+    bool Testing() const { return m_worker.running(); }
 
     QList<TestCaseRow> nsCaseListData;
     QTableView *idCaseList = nullptr;
@@ -81,11 +81,9 @@ public:
 
 private:
     void Set_Status_Line(const QString &text); // main thread
-    void Join_Worker();
 
     Record_Table_Model *m_model = nullptr;
-    std::thread m_worker;
-    std::atomic<int> m_running{0};
+    platform::Worker m_worker{"Execute_SMS_Function", &Android_Stop_Modem_SRCH};
     Progress_Ticker m_ticker;
     int m_exit_work = -1;
 };

@@ -1,5 +1,6 @@
 #include "android/ui/Phone_List_Wnd.h"
 
+#include "android/Android_Job.h"
 #include "android/ui/And_Conn_Err.h"
 #include "android/ui/Android_Pictures.h"
 #include "android/ui/Android_Ui.h"
@@ -9,10 +10,10 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/Clock.h"
+#include "platform/Serve_Events.h"
 #include "platform/ui/Devices_Ui.h"
 #include "platform/ui/Record_Table_Model.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <thread>
 
 std::atomic<int> ph_find_thread{0};
 std::atomic<int> tst_sms_th{0};
@@ -68,9 +70,10 @@ Phone_List_Wnd::~Phone_List_Wnd()
         and_ph_wzrd = nullptr;
     if (Search_Running() || Job_Running()) {
         Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Search_Running() && !Job_Running(); });
+        Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
     }
-    Join_Threads();
+    m_search_thread.join();
+    m_job.join();
     m_ticker.stop();
     if (g_instance == this)
         g_instance = nullptr;
@@ -231,8 +234,9 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         }
         // A search or job still ending from before is waited for.
         if (Search_Running() || Job_Running())
-            Wait_Until([this] { return !Search_Running() && !Job_Running(); });
-        Join_Threads();
+            Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
+        m_search_thread.join();
+        m_job.join();
         Android_Stop_Modem_SRCH = 0;
         Begin_Pass_Controls();
         // The search starts once the finder's own modal run has begun: its
@@ -245,8 +249,9 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         // is only finishing.
         if (Search_Running())
             Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Search_Running() && !Job_Running(); });
-        Join_Threads();
+        Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
+        m_search_thread.join();
+        m_job.join();
         m_ticker.stop();
         Hide_Destroy_Modeless();
         // The finder's stop requests end with it: the next command layer user
@@ -278,17 +283,10 @@ bool Phone_List_Wnd::Start_Search_Thread()
     int expected = 0;
     if (tst_sms_th.load() == 1 || !ph_find_thread.compare_exchange_strong(expected, 1))
         return false;
-    if (m_search_thread.joinable())
-        m_search_thread.join(); // it has handed back ph_find_thread: its end is near
-    m_search_thread = std::thread([this] { Find_And_Ph_Thread(); });
+    // The last search has handed back ph_find_thread: its end is near, and
+    // the start waits for it.
+    m_search_thread.start([this] { Find_And_Ph_Thread(); });
     return true;
-}
-
-void Phone_List_Wnd::Join_Threads()
-{
-    if (m_search_thread.joinable())
-        m_search_thread.join();
-    m_job.join();
 }
 
 void Phone_List_Wnd::Search_Android_Device_Function()
@@ -655,7 +653,7 @@ void Phone_List_Wnd::update_sending_progress_bar() { Advance_Progress_Bar(_Progr
 
 void Phone_List_Wnd::Execute_Run_Mode_Loop_Command()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::serveEventsOnce(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Phone_List_Wnd::controlTextDidChange(QLineEdit *field)
@@ -769,7 +767,7 @@ void Phone_List_Wnd::ContinueOfflinePressed()
                 return;
             Show_Create_Modeless();
             // The pass ends at its next step (a running adb is killed).
-            Wait_Until([this] { return !Search_Running(); });
+            Wait_Until([this] { return !Search_Running(); }, QStringLiteral("Android phone finder"));
             Hide_Destroy_Modeless();
         }
         if (nsPortListData.isEmpty()) {
@@ -813,4 +811,4 @@ void Phone_List_Wnd::Mobile_Dev_Pressed()
     done(Back_Code);
 }
 
-bool Phone_List_Wnd::Start_Job(std::function<void()> work) { return m_job.start(std::move(work)); }
+bool Phone_List_Wnd::Start_Job(std::function<void()> work) { return Start_Android_Job(m_job, std::move(work)); }

@@ -22,11 +22,10 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 #include "android/Adb_Phone_Link.h"
-#include "android/Android_Job_Thread.h"
 #include "android/Phone_Properties.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Progress_Ticker.h"
 
@@ -136,7 +135,6 @@ private:
     void Reload_List();
     void Begin_Pass_Controls();
     bool Start_Search_Thread();
-    void Join_Threads();
     void Publish_Selection(const QString &name, const QString &serial);
     void Clear_Selection();
     // Select and Continue offline's Yes: the check on the job thread, then
@@ -149,8 +147,8 @@ private:
 
     QWidget *m_status_box = nullptr; // the status lines and the hint
     Record_Table_Model *m_model = nullptr;
-    std::thread m_search_thread;
-    Android_Job_Thread m_job;
+    platform::Worker m_search_thread{"Find_And_Ph_Thread", &Android_Stop_Modem_SRCH};
+    platform::Worker m_job{"Android job", &Android_Stop_Modem_SRCH};
     Progress_Ticker m_ticker;
     QString m_listed_serial; // main thread
     std::atomic<bool> m_stop_asked{false}; // Continue offline's question is up

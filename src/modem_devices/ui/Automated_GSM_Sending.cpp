@@ -120,8 +120,8 @@ Automated_GSM_Sending::~Automated_GSM_Sending()
 {
     Unregister_Exit_Work(m_exit_work);
     stop_automate_thread = 1;
-    Wait_Until([this] { return !Test_Running(); });
-    Join_Test();
+    Wait_Until([this] { return !Test_Running(); }, QStringLiteral("modem test window"));
+    m_test_thread.join();
     m_ticker.stop();
     if (Automate_DefaultInstance == this)
         Automate_DefaultInstance = nullptr;
@@ -246,12 +246,6 @@ void Automated_GSM_Sending::Reload_Case_Table()
 {
     m_caseModel->reload();
     idCaseList->viewport()->update();
-}
-
-void Automated_GSM_Sending::Join_Test()
-{
-    if (m_test_thread.joinable())
-        m_test_thread.join();
 }
 
 bool Automated_GSM_Sending::Current_Row_Valid() const
@@ -441,9 +435,8 @@ void Automated_GSM_Sending::Start_Case_Button_Presses()
         test_sms_num->setEnabled(false);
         idPortList->setEnabled(false);
         _start_button->setEnabled(false);
-        Join_Test();
         const QStringList args{_port_det_edit->text(), _def_smsc_edit->text(), custom, number};
-        m_test_thread = std::thread([this, args] { Send_Auto_Test_SMS_Therad(args); });
+        m_test_thread.start([this, args] { Send_Auto_Test_SMS_Therad(args); });
     } catch (const std::exception &e) {
         Log_Exception("Start_Case_Button_Presses", e);
     }

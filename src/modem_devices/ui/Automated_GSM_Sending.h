@@ -7,10 +7,11 @@
 #include <QString>
 #include <atomic>
 #include <memory>
-#include <thread>
 
+#include "core/Globals.h"
 #include "core/PortRecord.h"
 #include "modem_devices/Test_Cases.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Progress_Ticker.h"
 
@@ -106,7 +107,6 @@ private:
     void Build_Window();
     void Reload_Port_Table();
     void Reload_Case_Table();
-    void Join_Test();
     void Make_Test_Run();
     void Set_Test_Controls(bool testing);
     bool Current_Row_Valid() const;
@@ -114,7 +114,7 @@ private:
     Record_Table_Model *m_portModel = nullptr;
     Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;
-    std::thread m_test_thread;
+    platform::Worker m_test_thread{"Send_Auto_Test_SMS_Therad", &stop_automate_thread};
     std::atomic<int> m_port_open{0};
     Progress_Ticker m_ticker;
     std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window

@@ -92,10 +92,11 @@ GSM_Device_List_Wnd::~GSM_Device_List_Wnd()
     Unregister_Exit_Work(m_exit_work);
     Stop_Modem_SRCH = 1;
     stop_automate_thread_gsm = 1;
-    Wait_Until([this] { return !Search_Running() && !Select_Running() && !Test_Running(); });
-    Join_Search();
-    Join_Select();
-    Join_Test();
+    Wait_Until([this] { return !Search_Running() && !Select_Running() && !Test_Running(); },
+               QStringLiteral("modem device list"));
+    m_search_thread.join();
+    m_select_thread.join();
+    m_test_thread.join();
     m_ticker.stop();
     if (mfc_sms_obj)
         mfc_sms_obj->Set_Discovery_Target(nullptr);
@@ -318,7 +319,7 @@ bool GSM_Device_List_Wnd::Open_Ph_List_Wnd()
         // A stopped search still ending would show its partial rows: let it
         // end, then search afresh.
         if (Search_Running() && Stop_Modem_SRCH.load() == 1)
-            Wait_Until([this] { return !Search_Running(); });
+            Wait_Until([this] { return !Search_Running(); }, QStringLiteral("modem device list"));
         Start_Search();
         Wait_Serving_Main(1000);
         const int code = platform::runModal(*this);
@@ -335,28 +336,10 @@ bool GSM_Device_List_Wnd::Start_Search()
     int expected = 0;
     if (!gsm_ph_find_thread.compare_exchange_strong(expected, 1))
         return false;
-    Join_Search();
+    m_search_thread.join();
     Stop_Modem_SRCH = 0;
-    m_search_thread = std::thread([this] { Find_Ph_Thread(); });
+    m_search_thread.start([this] { Find_Ph_Thread(); });
     return true;
-}
-
-void GSM_Device_List_Wnd::Join_Search()
-{
-    if (m_search_thread.joinable())
-        m_search_thread.join();
-}
-
-void GSM_Device_List_Wnd::Join_Select()
-{
-    if (m_select_thread.joinable())
-        m_select_thread.join();
-}
-
-void GSM_Device_List_Wnd::Join_Test()
-{
-    if (m_test_thread.joinable())
-        m_test_thread.join();
 }
 
 void GSM_Device_List_Wnd::Find_Ph_Thread()
@@ -753,10 +736,10 @@ void GSM_Device_List_Wnd::Multi_Phone_Selected_Func()
             return;
         }
         Show_Create_Modeless();
-        Join_Select();
+        m_select_thread.join();
         m_select_running = 1;
         // The port dialogue runs on a worker so the sheet paints and the window stays alive.
-        m_select_thread = std::thread([this, ticked, on = _cus_smsc_chk->isChecked(), text = _cus_smsc_edit->text()] {
+        m_select_thread.start([this, ticked, on = _cus_smsc_chk->isChecked(), text = _cus_smsc_edit->text()] {
             Select_Worker(ticked, on, text);
         });
     } catch (const std::exception &e) {
@@ -1013,9 +996,8 @@ void GSM_Device_List_Wnd::Send_Test_SMS_Pressed()
             return;
         Enable_Disable_Other_Control_At_Test_MSG_Time(false);
         startTimerThread();
-        Join_Test();
         const QStringList args{path, defSmsc, caseCentre, number};
-        m_test_thread = std::thread([this, args] { Send_Auto_Test_SMS_Therad(args); });
+        m_test_thread.start([this, args] { Send_Auto_Test_SMS_Therad(args); });
     } catch (const std::exception &e) {
         Log_Exception("Send_Test_SMS_Pressed", e);
     }

@@ -11,12 +11,12 @@
 #include <QString>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "core/Globals.h"
 #include "core/PortRecord.h"
 #include "modem_devices/Test_Cases.h"
 #include "modem_engine/MFCSMS.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Progress_Ticker.h"
 
@@ -174,9 +174,6 @@ private:
     void Reload_Case_Table();
     void Clear_Value_Fields();
     void Select_Row_Alone(int row);
-    void Join_Search();
-    void Join_Select();
-    void Join_Test();
     void Select_Worker(QList<PortRecordRef> ticked, bool customOn, QString customText);
     void Make_Test_Run();
     void Set_Test_Controls(bool testing);
@@ -188,9 +185,9 @@ private:
     Record_Table_Model *m_portModel = nullptr;
     Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;
-    std::thread m_search_thread;
-    std::thread m_select_thread;
-    std::thread m_test_thread;
+    platform::Worker m_search_thread{"Find_Ph_Thread", &Stop_Modem_SRCH};
+    platform::Worker m_select_thread{"Multi_Phone_Selected_Func"};
+    platform::Worker m_test_thread{"Send_Auto_Test_SMS_Therad", &stop_automate_thread_gsm};
     std::atomic<int> m_select_running{0};
     std::atomic<int> m_port_open{0}; // the test runner holds the port open
     Progress_Ticker m_ticker;

@@ -71,9 +71,8 @@ Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent) : plat
 Selected_Device_Details_GSM::~Selected_Device_Details_GSM()
 {
     Unregister_Exit_Work(m_exit_work);
-    Wait_Until([this] { return !Test_Running(); });
-    if (m_test_thread.joinable())
-        m_test_thread.join();
+    Wait_Until([this] { return !Test_Running(); }, QStringLiteral("single test message"));
+    m_test_thread.join();
     if (SMS_Dev_Det_DefaultInstance == this)
         SMS_Dev_Det_DefaultInstance = nullptr;
     if (SMS_Dev_Det_var == this)
@@ -402,9 +401,7 @@ void Selected_Device_Details_GSM::Send_Test_SMS_Pressed()
     int expected = 0;
     if (!tst_sms_th_2.compare_exchange_strong(expected, 1))
         return;
-    if (m_test_thread.joinable())
-        m_test_thread.join();
-    m_test_thread = std::thread([this] { Send_Test_SMS_Thread(); });
+    m_test_thread.start([this] { Send_Test_SMS_Thread(); });
 }
 
 void Selected_Device_Details_GSM::Send_Test_SMS_Thread()

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <thread>
 
 #include "core/PortRecord.h"
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 
 class MFCSMS;
@@ -86,7 +86,7 @@ private:
     Record_Table_Model *m_portModel = nullptr;
     std::unique_ptr<Port_Settings_Controls> m_settings;
     bool m_inSelectionChange = false;
-    std::thread m_test_thread;
+    platform::Worker m_test_thread{"Send_Test_SMS_Thread"};
     int m_exit_work = -1;
 };
 

@@ -10,13 +10,13 @@
 #include "modem_sending/Send_Engine.h"
 #include "modem_sending/Send_Run_Model.h"
 #include "platform/Clock.h"
+#include "platform/Serve_Events.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "platform/ui/TableColumns.h"
 #include "records/ui/Export_Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QHBoxLayout>
@@ -30,7 +30,6 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -254,10 +253,9 @@ void SMS_Sending::Size_Run_Columns(const Send_Run_Options &o)
 void SMS_Sending::Wait_For_Threads()
 {
     // A run thread may wait for a box on this thread: keep serving events.
-    while (m_run && !m_run->Threads_Done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    if (m_run && !platform::serveEventsUntil([this] { return m_run->Threads_Done(); }, Work_End_Limit,
+                                             QEventLoop::AllEvents, QStringLiteral("modem sending run")))
+        Cancel_Pending_Message_Boxes(); // none of its threads is to wait for this one any longer
     if (m_run)
         m_run->Shutdown();
 }
@@ -302,9 +300,7 @@ void SMS_Sending::Open_SMS_Sending_Dialog()
         m_run->Start();
 
         // One second for the loader to begin, without freezing the window.
-        QEventLoop pause;
-        QTimer::singleShot(std::max(0, platform::Clock::scaledMs(1000)), &pause, &QEventLoop::quit);
-        pause.exec();
+        platform::serveEventsFor(platform::Clock::scaled(std::chrono::milliseconds(1000)), QEventLoop::AllEvents);
 
         if (Stop_SMS_Sending_Now.load() != 1)
             platform::runModal(*this);

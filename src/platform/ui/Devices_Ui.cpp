@@ -3,22 +3,21 @@
 #include "platform/ui/Record_Table_Model.h"
 #include "platform/ui/TableColumns.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <chrono>
 
+#include "core/Exit_Work.h"
 #include "core/Shared_Functions.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/Serve_Events.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 
 void On_Main(const std::function<void()> &fn)
@@ -32,28 +31,18 @@ void Post_Main(QObject *context, std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+    platform::postToMainThread(context, std::move(fn));
 }
 
 void Wait_Serving_Main(int ms)
 {
-    const int real = platform::Clock::scaledMs(ms);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < real) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        platform::Clock::sleepFor(std::chrono::milliseconds(1));
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::serveEventsFor(platform::Clock::scaled(std::chrono::milliseconds(ms)),
+                             QEventLoop::ExcludeUserInputEvents);
 }
 
-void Wait_Until(const std::function<bool()> &done)
+bool Wait_Until(const std::function<bool()> &done, const QString &what)
 {
-    while (!done()) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        platform::Clock::sleepFor(std::chrono::milliseconds(1));
-    }
+    return platform::serveEventsUntil(done, Work_End_Limit, QEventLoop::ExcludeUserInputEvents, what);
 }
 
 QDialog *Make_Please_Wait_Window(QWidget *owner)

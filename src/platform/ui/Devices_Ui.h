@@ -21,8 +21,10 @@ void Post_Main(QObject *context, std::function<void()> fn);
 // Waits `ms` (scaled by the clock) while the main thread keeps serving the
 // calls that workers make to it; user input waits.
 void Wait_Serving_Main(int ms);
-// Waits until `done` holds, serving main-thread calls meanwhile.
-void Wait_Until(const std::function<bool()> &done);
+// Waits until `done` holds, serving main-thread calls meanwhile (user input
+// waits); false, logged under `what`, when the window's workers took longer
+// than Work_End_Limit.
+bool Wait_Until(const std::function<bool()> &done, const QString &what = QStringLiteral("window"));
 
 // The please-wait sheet over a window: shown window-modal, never blocking.
 QDialog *Make_Please_Wait_Window(QWidget *owner);

@@ -1,11 +1,11 @@
 #pragma once
 // The moving progress display of a test run: a repeating 0.5 s tick on a
-// thread of its own until stopped. Each tick is handed to the main thread
+// worker of its own until stopped. Each tick is handed to the main thread
 // without waiting, so stopping from any thread never blocks on the window.
-#include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include "platform/Worker.h"
 
 class QObject;
 
@@ -21,11 +21,9 @@ public:
     void start(QObject *context, std::function<void()> tick);
     // Ends the timer thread and waits for it; safe when not running.
     void stop();
-    bool running() const { return m_running.load(); }
+    bool running() const { return m_worker.running(); }
 
 private:
     std::mutex m_mutex;
-    std::thread m_thread;
-    std::atomic<int> m_stop{0};
-    std::atomic<bool> m_running{false};
+    platform::Worker m_worker{"Progress_Ticker"};
 };

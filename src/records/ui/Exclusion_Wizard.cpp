@@ -11,6 +11,7 @@
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
 #include "platform/MainThread.h"
+#include "platform/Serve_Events.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Intake_Wait.h"
 #include "platform/ui/Link_Style.h"
@@ -22,8 +23,6 @@
 #include "sheet_import/ui/Import_Excel.h"
 #include "core/Batch_Load.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +38,6 @@
 
 #include <atomic>
 #include <exception>
-#include <thread>
 
 Exclusion_Wizard *Exclusion_wnd = nullptr;
 Exclusion_Wizard *Exclusion_DefaultInstance = nullptr;
@@ -84,7 +82,7 @@ constexpr int kNameCap = Exclusion_Name_Cap;
 // only what they leave.
 constexpr int kPaneStretch = 1000;
 // How long the opener waits for the name files at most (real time).
-constexpr int kNamesWaitMs = 10000;
+constexpr std::chrono::milliseconds kNamesWait{10000};
 
 // The outcomes of a number load's reading.
 enum { Load_Failed = 0, Load_Read = 1, Load_No_Text = 2, Load_Unreadable = 3 };
@@ -421,7 +419,6 @@ void Exclusion_Wizard::awakeFromNib()
     Style_Link_Button(email_link, QStringLiteral("blue"), 11);
     for (QTableView *t : {m_exclusion_list, m_applied_axclusion_list, m_ex_num_list})
         Style_Table_Header(t);
-    Register_Intake_Loader_Exit_Work();
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -456,7 +453,7 @@ void Exclusion_Wizard::Open_Exclusion_Wnd()
     m_applied_axclusion_list_Data->setNames({});
     QPointer<Exclusion_Wizard> self(this);
     ++g_nameLoaders;
-    std::thread([self, generation, index = Exclusion_Index_Path, applied = Applied_Exclusion_Path] {
+    m_names_thread.start([self, generation, index = Exclusion_Index_Path, applied = Applied_Exclusion_Path] {
         QStringList avail, exclude;
         try {
             avail = Read_Exclusion_Names(index);
@@ -471,11 +468,9 @@ void Exclusion_Wizard::Open_Exclusion_Wnd()
                 --g_nameLoaders;
             },
             false);
-    }).detach();
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_namesLoaded && waited.elapsed() < kNamesWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    platform::serveEventsUntil([this] { return m_namesLoaded; }, kNamesWait, QEventLoop::AllEvents,
+                               QStringLiteral("exclusion list loading"));
     m_opening = false;
     platform::runModal(*this);
     hide();

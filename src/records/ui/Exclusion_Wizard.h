@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
 
 class ExclusionList;
@@ -249,6 +250,7 @@ private:
     int m_loadGeneration = 0;
     int m_namesGeneration = 0;
     bool m_namesLoaded = false;
+    platform::Worker m_names_thread{"Load_Thread"}; // reads the name files for an opening
 };
 
 // The number editor: one number of the wizard's table.

@@ -7,7 +7,6 @@
 #include "platform/ui/Link_Style.h"
 #include "platform/ui/List_Table.h"
 #include "platform/ui/PleaseWait_Modeless.h"
-#include "records/Record_Loader.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -60,7 +59,7 @@ QPushButton *Records_Window::Make_Email_Link()
     return email_link;
 }
 
-void Records_Window::Begin_Load(std::shared_ptr<Record_Load> load, const QList<QPushButton *> &locked)
+void Records_Window::Begin_Load(std::shared_ptr<Running_Load> load, const QList<QPushButton *> &locked)
 {
     if (m_load)
         m_load->Abandon();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Batch_Load.h"
 #include "platform/ui/ModalRun.h"
 #include "records/Record_Files.h"
 
@@ -21,7 +22,6 @@ class QAbstractItemModel;
 class QPushButton;
 class QTableView;
 class PleaseWait_Modeless;
-class Record_Load;
 
 class Records_Window : public platform::ModalDialog {
     Q_OBJECT
@@ -51,8 +51,17 @@ protected:
     // The support link under the table.
     QPushButton *Make_Email_Link();
 
+    // The steps of a load of the window's file (a read that fails is
+    // Unreadable).
+    template <typename Item>
+    static Batch_Load_Steps<std::vector<Item>, Record_Read> Load_Steps()
+    {
+        Batch_Load_Steps<std::vector<Item>, Record_Read> steps;
+        steps.failed = Record_Read::Unreadable;
+        return steps;
+    }
     // The load: the controls locked until it ends, the rows marked unchanged.
-    void Begin_Load(std::shared_ptr<Record_Load> load, const QList<QPushButton *> &locked);
+    void Begin_Load(std::shared_ptr<Running_Load> load, const QList<QPushButton *> &locked);
     void End_Load(Record_Read result);
     void Mark_Changed();
     void Mark_Written();
@@ -89,6 +98,6 @@ private:
     Load_State m_state = Load_State::Idle;
     bool m_dirty = false;
     bool m_closeRefused = false;
-    std::shared_ptr<Record_Load> m_load;
+    std::shared_ptr<Running_Load> m_load;
     QList<QPushButton *> m_locked;
 };

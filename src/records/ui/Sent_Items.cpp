@@ -8,7 +8,6 @@
 #include "core/Text_Functions.h"
 #include "platform/ui/TableColumns.h"
 #include "records/Record_Lists.h"
-#include "records/Record_Loader.h"
 #include "records/ui/Export_Dialogs.h"
 
 #include <QHBoxLayout>
@@ -164,7 +163,7 @@ void Sent_Items::LoadItems_Sent_Items()
     Prev_Index = -1;
     Update_Send_List_Count();
     QPointer<Sent_Items> self(this);
-    Record_Load_Steps<Sent_Item_Entry> steps;
+    auto steps = Load_Steps<Sent_Item_Entry>();
     steps.read = [path = m_path](const std::atomic<int> &stop, const auto &give) {
         return Load_Thread(path, stop, give);
     };
@@ -178,7 +177,7 @@ void Sent_Items::LoadItems_Sent_Items()
         self->End_Load(result);
         self->ListreloadData();
     };
-    Begin_Load(Start_Record_Load(std::move(steps)),
+    Begin_Load(Start_Batch_Load(std::move(steps)),
                {m_export_btn, m_cancel_btn, m_clear_sel_btn, m_clear_all_btn, m_send_to_btn});
 }
 

@@ -5,7 +5,6 @@
 #include "core/Text_Functions.h"
 #include "platform/UiServices.h"
 #include "records/Record_Lists.h"
-#include "records/Record_Loader.h"
 #include "records/ui/Export_Dialogs.h"
 #include "records/ui/UpdateTemp.h"
 #include "sheet_import/ui/Import_Excel.h"
@@ -164,7 +163,7 @@ void Templates::LoadItems_templates()
     m_rows->clear();
     Update_Template_List_Count();
     QPointer<Templates> self(this);
-    Record_Load_Steps<QString> steps;
+    auto steps = Load_Steps<QString>();
     steps.read = [path = Templates_Path](const std::atomic<int> &stop, const auto &give) {
         return Load_Thread(path, stop, give);
     };
@@ -176,7 +175,7 @@ void Templates::LoadItems_templates()
         if (self)
             self->End_Load(result);
     };
-    Begin_Load(Start_Record_Load(std::move(steps)), {m_add_btn, m_update_btn, m_clear_sel_btn, m_clear_all_btn,
+    Begin_Load(Start_Batch_Load(std::move(steps)), {m_add_btn, m_update_btn, m_clear_sel_btn, m_clear_all_btn,
                                                      m_use_temp_btn, m_import_btn, m_export_btn, m_cancel_btn});
 }
 
@@ -405,7 +404,7 @@ void Templates::Import_File(const QString &path)
 {
     Show_Create_Modeless();
     QPointer<Templates> self(this);
-    Record_Load_Steps<QString> steps;
+    auto steps = Load_Steps<QString>();
     steps.read = [path](const std::atomic<int> &stop, const auto &give) {
         return Read_Template_Import_Batches(path, &stop, give);
     };
@@ -420,7 +419,7 @@ void Templates::Import_File(const QString &path)
         if (self)
             self->Import_Finished(result);
     };
-    m_import = Start_Record_Load(std::move(steps));
+    m_import = Start_Batch_Load(std::move(steps));
 }
 
 void Templates::Import_Finished(Record_Read result)

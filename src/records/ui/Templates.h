@@ -97,7 +97,7 @@ private:
     void Take_Templates(std::vector<QString> &texts);
 
     Template_List *m_rows = nullptr;
-    std::shared_ptr<Record_Load> m_import;
+    std::shared_ptr<Running_Load> m_import;
 };
 
 // The templates window, through which the editor and the sheet import reach it.

@@ -43,8 +43,6 @@ struct Sheet_Import_Work::Step {
 
 Sheet_Import_Work::Sheet_Import_Work(PleaseWait_Modeless *sheet) : m_sheet(sheet)
 {
-    // The hand-over of the batches stops with the file loaders'.
-    Register_Intake_Loader_Exit_Work();
     m_exitWork = Register_Exit_Work(
         QStringLiteral("spreadsheet reading"),
         [this] {

@@ -15,6 +15,7 @@
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
+#include "support/Run_Process.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(Intake_Wait_For_Loads(20000));
+        EXPECT_TRUE(Wait_For_Loads(20000));
         MainWindowsTest::TearDown();
     }
 
@@ -961,12 +961,9 @@ TEST_F(ExclusionWizardTest, ExportWritesTheNameConfirmed)
         ui.queueSavePath(xlsx);
         click(w, "m_export_num_btn");
         ASSERT_TRUE(QFileInfo::exists(xlsx));
-        QProcess py;
-        py.start("/usr/bin/python3", {"-c", "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                            "print([[c.value for c in r] for r in ws.iter_rows()])",
-                                      xlsx});
-        ASSERT_TRUE(py.waitForFinished(60000));
-        EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+        const testsupport::Process_Result py = testsupport::openpyxlRows(xlsx);
+        ASSERT_TRUE(py.finished);
+        EXPECT_EQ(QString::fromUtf8(py.out).trimmed(),
                   "[['Exclusion Number'], ['+447911123456'], ['0123']]");
 
         // A failed write says so and offers no file to open.

@@ -5,12 +5,12 @@
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDataFolder.h"
+#include "support/Run_Process.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -147,12 +147,9 @@ TEST(ExportFrame, WorkbookOfRunStatuses)
     ASSERT_TRUE(Run_Export_Frame(f.request(), f.format, &f.status, f.open));
     EXPECT_TRUE(QFile::exists(tmp.root() + "/run.xlsx"));
     EXPECT_TRUE(TempDataFolder::readFile(tmp.root() + "/run.xlsx").startsWith("PK"));
-    QProcess py;
-    py.start("/usr/bin/python3", {"-c", "import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
-                                        "print([[c.value for c in r] for r in ws.iter_rows()])",
-                                  tmp.root() + "/run.xlsx"});
-    ASSERT_TRUE(py.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+    const testsupport::Process_Result py = testsupport::openpyxlRows(tmp.root() + "/run.xlsx");
+    ASSERT_TRUE(py.finished);
+    EXPECT_EQ(QString::fromUtf8(py.out).trimmed(),
               "[['Number', 'Message', 'Current Status', 'Sent Status'], [111, 'Hi there\\n', 'Done', 'Excluded.'], "
               "[222, '<b>', 'Done (/dev/ttyUSB0)', '+CMS ERROR: 38']]");
 }

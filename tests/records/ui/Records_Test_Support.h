@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <ostream>
 
-#include "records/Record_Loader.h"
+#include "core/Batch_Load.h"
 #include "records/ui/Records_Window.h"
 #include "shell/Main_Windows_Fixture.h"
 #include "support/EventWait.h"
@@ -53,7 +53,7 @@ class RecordsWindowsTest : public MainWindowsTest {
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(Record_Wait_For_Loads(30000));
+        EXPECT_TRUE(Wait_For_Loads(30000));
         MainWindowsTest::TearDown();
     }
     Ombrix_Main_Wnd &mainOf(int mode) { return mode == 2 ? static_cast<Ombrix_Main_Wnd &>(android()) : gsm(); }

@@ -2,12 +2,13 @@
 // windows and driven through scripted modal runs.
 #include "Records_Test_Support.h"
 #include "records/Record_Lists.h"
-#include "records/Record_Loader.h"
+#include "core/Batch_Load.h"
 #include "records/ui/Export_Dialogs.h"
 #include "records/ui/Sent_Items.h"
 #include "shell/Main_Windows_Fixture.h"
 #include "support/EventWait.h"
 #include "support/ScriptedModal.h"
+#include "support/Run_Process.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTableView>
@@ -342,12 +342,9 @@ TEST_F(SentItemsWindow, ExportsThroughTheFrameInEachFormat)
         w.Export_Item_Function();
     });
     EXPECT_EQ(filterAsked, 3);
-    QProcess py;
-    py.start("/usr/bin/python3", {"-c", "import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
-                                        "print([[c.value for c in r] for r in ws.iter_rows()])",
-                                  tmp.root() + "/items.xlsx"});
-    ASSERT_TRUE(py.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+    const testsupport::Process_Result py = testsupport::openpyxlRows(tmp.root() + "/items.xlsx");
+    ASSERT_TRUE(py.finished);
+    EXPECT_EQ(QString::fromUtf8(py.out).trimmed(),
               "[['Date', 'Status', 'Number', 'Message'], ['01/02/2026', 'Message sent successfully.', '+4411', "
               "'Hi\\nthere'], ['03/02/2026', 'Message sent to device.', 333, 'Third']]");
 
@@ -386,7 +383,7 @@ TEST_F(SentItemsWindow, ClosingDuringTheLoadStopsItAndWritesNothing)
     EXPECT_TRUE(wasLoading);
     EXPECT_TRUE(closeLocked);
     EXPECT_FALSE(sent().isVisible());
-    ASSERT_TRUE(Record_Wait_For_Loads(30000));
+    ASSERT_TRUE(Wait_For_Loads(30000));
     EXPECT_EQ(sent().nsSendListData()->count(), 0) << "no batch reaches the closed window";
     EXPECT_EQ(File_Stamp::of(data("SentItem.QOVA")), before) << "byte for byte, not even replaced";
 

@@ -2,7 +2,7 @@
 // from both main windows and driven through scripted modal runs.
 #include "Records_Test_Support.h"
 #include "records/Record_Lists.h"
-#include "records/Record_Loader.h"
+#include "core/Batch_Load.h"
 #include "records/ui/Export_Dialogs.h"
 #include "records/ui/Templates.h"
 #include "records/ui/UpdateTemp.h"
@@ -74,7 +74,7 @@ protected:
     {
         ui.queueOpenPath(tmp.writeFile("in/" + name, bytes));
         w.Import_Btn();
-        ASSERT_TRUE(Record_Wait_For_Loads(30000));
+        ASSERT_TRUE(Wait_For_Loads(30000));
     }
 };
 
@@ -342,7 +342,7 @@ TEST_F(TemplatesWindow, ImportsTextCsvAndRtfByTheRecipientReadersRules)
         ui.clear();
         ui.queueOpenPath(tmp.root() + "/in");
         w.Import_Btn();
-        ASSERT_TRUE(Record_Wait_For_Loads(30000));
+        ASSERT_TRUE(Wait_For_Loads(30000));
         EXPECT_EQ(ui.informations(), QStringList{"\nPlease select a valid file."}) << "a folder";
         EXPECT_EQ(rows(w), expected);
         EXPECT_TRUE(ui.panelTypes().contains("txt,TXT,rtf,RTF,csv,CSV,xlsx,XLSX"));

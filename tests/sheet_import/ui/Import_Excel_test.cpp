@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Number_File_Reader.h"
 #include "records/Record_Lists.h"
+#include "support/Run_Process.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -301,15 +302,13 @@ TEST_F(SheetImportTest, AWorkbookSavedByLibreOffice)
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     const QString csv = tmp.writeFile("lo/people.csv", "Mobile,Name\n447911123456,Anna\n+44 7911 123457,Ben\n");
-    QProcess p;
-    p.setProgram(soffice);
-    p.setArguments({"-env:UserInstallation=file://" + tmp.root() + "/lo-profile", "--headless", "--convert-to", "xlsx",
-                    "--outdir", tmp.root() + "/lo", csv});
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(120000));
+    const testsupport::Process_Result p =
+        testsupport::runProcess(soffice, {"-env:UserInstallation=file://" + tmp.root() + "/lo-profile", "--headless",
+                                          "--convert-to", "xlsx", "--outdir", tmp.root() + "/lo", csv});
+    ASSERT_TRUE(p.finished);
     const QString book = tmp.root() + "/lo/people.xlsx";
     if (!QFileInfo::exists(book))
-        GTEST_SKIP() << "LibreOffice made no workbook: " << p.readAllStandardError().toStdString();
+        GTEST_SKIP() << "LibreOffice made no workbook: " << p.err.toStdString();
     loadNumbers(gsm(), book, [&](Import_Excel &d) {
         EXPECT_EQ(titles(d.ListData), (QStringList{"Mobile", "Name"}));
         tick(d.ListData, {0});

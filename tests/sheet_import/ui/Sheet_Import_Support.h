@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ class SheetImportTest : public MainWindowsTest {
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(Intake_Wait_For_Loads(30000));
+        EXPECT_TRUE(Wait_For_Loads(30000));
         MainWindowsTest::TearDown();
     }
 
