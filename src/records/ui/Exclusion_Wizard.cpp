@@ -1,10 +1,8 @@
 #include "records/ui/Exclusion_Wizard.h"
 
-#include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "core/Exit_Work.h"
 #include "core/Globals.h"
 #include "core/Number_Admission.h"
-#include "core/Number_File_Reader.h"
 #include "core/Ombrix_Links.h"
 #include "core/Recipient_List.h"
 #include "core/Records_Target.h"
@@ -18,7 +16,7 @@
 #include "platform/ui/List_Table.h"
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "records/Exclusion_Files.h"
-#include "records/Export_Format.h"
+#include "records/Exclusion_Lists.h"
 #include "records/ui/Export_Dialogs.h"
 #include "sheet_import/ui/Import_Excel.h"
 #include "core/Batch_Load.h"
@@ -84,9 +82,6 @@ constexpr int kPaneStretch = 1000;
 // How long the opener waits for the name files at most (real time).
 constexpr std::chrono::milliseconds kNamesWait{10000};
 
-// The outcomes of a number load's reading.
-enum { Load_Failed = 0, Load_Read = 1, Load_No_Text = 2, Load_Unreadable = 3 };
-
 std::atomic<int> g_nameLoaders{0};
 
 void logFailure(const char *where, const std::exception &e)
@@ -123,41 +118,6 @@ void setShown(std::initializer_list<QWidget *> widgets, bool hide)
     for (QWidget *w : widgets)
         if (w)
             w->setVisible(!hide);
-}
-
-// The first row named `from` takes the name `to`; false when none is.
-bool renameFirst(QStringList &names, const QString &from, const QString &to)
-{
-    const qsizetype at = names.indexOf(from);
-    if (at < 0)
-        return false;
-    names[at] = to;
-    return true;
-}
-
-// The file side of a read: the numbers of a list file, or the admitted
-// numbers of an imported file.
-int readListFile(const QString &path, const std::function<bool(QString &&)> &keep)
-{
-    return Read_Exclusion_Numbers(path, keep) == Exclusion_File_Read::Unreadable ? Load_Unreadable : Load_Read;
-}
-
-int readImportFile(const QString &path, const std::function<bool(QString &&)> &keep)
-{
-    QString text;
-    Number_File_Kind kind = Number_File_Kind::Text;
-    bool unreadable = false;
-    if (!Read_Number_File_Text(path, text, kind, &unreadable))
-        return unreadable ? Load_Unreadable : Load_No_Text;
-    bool going = true;
-    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-        if (!going)
-            return;
-        QString cleaned = Clean_Number_Candidate(piece.toString(), true);
-        if (Is_Admissible_Number(cleaned))
-            going = keep(std::move(cleaned));
-    });
-    return Load_Read;
 }
 
 } // namespace
@@ -815,22 +775,9 @@ void Exclusion_Wizard::Delete_Btn()
 
 void Exclusion_Wizard::Delete_Selected_Lists()
 {
-    const QList<int> sel = Selected(m_exclusion_list);
     QStringList avail = m_exclusion_list_Data->names();
     QStringList applied = m_applied_axclusion_list_Data->names();
-    QStringList deleted;
-    for (qsizetype k = sel.size() - 1; k >= 0; --k) {
-        const QString name = Trim_Str(avail.at(sel.at(k)));
-        avail.removeAt(sel.at(k));
-        for (qsizetype j = applied.size() - 1; j >= 0; --j)
-            if (Trim_Str(applied.at(j)) == name) {
-                applied.removeAt(j);
-                break;
-            }
-        deleted.append(name);
-    }
-    Check_Path_And_Create_Files();
-    switch (Delete_Exclusion_List_Files(applied, avail, deleted)) {
+    switch (Delete_Exclusion_Lists(avail, applied, Selected(m_exclusion_list))) {
     case Exclusion_Delete::Applied_Not_Written:
         Message(kFileError);
         return;
@@ -930,9 +877,7 @@ void Exclusion_Wizard::Start_Number_Load(const QString &path, bool import)
     QPointer<Exclusion_Wizard> self(this);
     Batch_Load load;
     load.read = [path, import](const std::function<bool(QString &&)> &keep) {
-        if (path.isEmpty())
-            return int(Load_Unreadable);
-        return import ? readImportFile(path, keep) : readListFile(path, keep);
+        return Read_Exclusion_Load(path, import, keep);
     };
     load.batch = [self, generation, import](const QStringList &numbers) {
         if (!self || generation != self->m_loadGeneration)
@@ -968,7 +913,7 @@ void Exclusion_Wizard::Finish_Number_Load(int result, bool import, const QString
     m_loading = false;
     Hide_Destroy_Modeless();
     if (!import) {
-        if (result != Load_Read) {
+        if (result != Exclusion_Load_Read) {
             // A list whose file cannot be read is not opened: saving it from
             // an empty table would lose its numbers.
             Clear_Numbers();
@@ -981,12 +926,12 @@ void Exclusion_Wizard::Finish_Number_Load(int result, bool import, const QString
         m_ex_list_name_edit_2->setFocus();
         return;
     }
-    if (result == Load_Unreadable) {
+    if (result == Exclusion_Load_Unreadable) {
         Message(kSelectFile);
         return;
     }
     const int n = m_ex_num_list_Data->count();
-    if (result != Load_Read || n == 0 || n == prev_list_item)
+    if (result != Exclusion_Load_Read || n == 0 || n == prev_list_item)
         Message(kImportedNothing);
 }
 
@@ -1159,29 +1104,16 @@ bool Exclusion_Wizard::Update_Exclusion_List_Name_Fun(const QString &oldName, co
     Check_Path_And_Create_Files();
     if (show_msg && !Show_YES_NO_MessageBox(kSure))
         return false;
-    const QString from = Exclusion_List_File_Path(oldName);
-    const QString to = Exclusion_List_File_Path(newName);
-    const QStringList oldAvail = m_exclusion_list_Data->names();
-    QStringList avail = oldAvail;
-    renameFirst(avail, oldName, newName);
     // The applied file keeps what it holds, only the name changes: changes
     // of the applied table that were not saved stay unsaved.
-    const QStringList oldApplied = Read_Exclusion_Names(Applied_Exclusion_Path);
-    QStringList storedApplied = oldApplied;
-    QList<Exclusion_Name_File_Change> nameFiles;
-    if (QFileInfo::exists(Exclusion_Index_Path))
-        nameFiles.append({Exclusion_Index_Path, oldAvail, avail});
-    if (renameFirst(storedApplied, oldName, newName))
-        nameFiles.append({Applied_Exclusion_Path, oldApplied, storedApplied});
-    // Never over an existing list; a list without its file is not renamed;
-    // a name file that cannot be written undoes it all.
-    if (from.isEmpty() || to.isEmpty() || !Rename_Exclusion_List_Files(from, to, nameFiles)) {
+    QStringList avail;
+    if (!Rename_Exclusion_List(oldName, newName, m_exclusion_list_Data->names(), avail)) {
         Message(kFileError);
         return false;
     }
     m_exclusion_list_Data->setNames(avail);
     QStringList applied = m_applied_axclusion_list_Data->names();
-    if (renameFirst(applied, oldName, newName))
+    if (Rename_First_Name(applied, oldName, newName))
         m_applied_axclusion_list_Data->setNames(applied);
     Show_Renamed(newName);
     return true;
@@ -1414,28 +1346,12 @@ void Exclusion_Wizard::Export_Number_Btn()
     Show_Create_Modeless();
     bool written = false;
     try {
-        const bool sheet = QFileInfo(path).suffix().toLower() == QLatin1String("xlsx");
-        if (!sheet)
-            path = Export_Path_With_Type(path, QStringLiteral("txt"));
+        path = Exclusion_Export_Path(path);
         {
             std::lock_guard<std::mutex> lock(g_state_mutex);
             Export_File_Path = path;
         }
-        const int n = m_ex_num_list_Data->count();
-        if (sheet) {
-            Export_Source rows;
-            rows.count = n;
-            rows.row = [this](qsizetype i) { return Export_Row{m_ex_num_list_Data->at(int(i)).Number, {}, {}, {}, {}}; };
-            written = SpreadsheetWriter::WriteWorkbook(path, Build_Export_Table(Export_Kind::Exclusion_Numbers, rows, 0),
-                                                       false);
-        } else {
-            QStringList numbers;
-            numbers.reserve(n);
-            for (int i = 0; i < n; ++i)
-                numbers.append(m_ex_num_list_Data->at(i).Number);
-            // Replaced by rename: an old file at the path is never deleted first.
-            written = Write_Export_File(path, Build_Exclusion_Export_Bytes(numbers));
-        }
+        written = Write_Exclusion_Export(path, *m_ex_num_list_Data);
     } catch (const std::exception &e) {
         logFailure("Export_Number_Btn", e);
         written = false;
