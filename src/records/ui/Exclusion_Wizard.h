@@ -6,19 +6,27 @@
 //
 // The files are written only by Finish (the list's numbers), Save (the
 // applied lists), rename and delete; see records/Exclusion_Files.h for their
-// rules. Number files are read, and files imported, on a worker thread whose
-// numbers reach the table in batches under the please-wait sheet.
+// rules and records/Exclusion_Lists.h for the wizard's work on them. Number
+// files are read, and files imported, on a worker thread whose numbers reach
+// the table in batches under the please-wait sheet.
+//
+// Its files: the window and its screen changes here, its controls in
+// Exclusion_Wizard_Build.cpp, the lists screen in Exclusion_Wizard_Lists.cpp,
+// the steps through the name and numbers screens (saving, going back,
+// renaming) in Exclusion_Wizard_Steps.cpp and the number table's loads and
+// buttons in Exclusion_Wizard_Numbers.cpp.
 //
 // The sheet import dialog hands spreadsheet cells to the numbers screen
 // through Exclusion_wnd: chk_and_insert_validation() for one value or
 // Add_Imported_Numbers() for many, with the admission rule and duplicate set
 // of a file import.
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 
 #include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
+#include "records/ui/Exclusion_Name_Table.h"
+#include "records/ui/Update_Ex_Num.h"
 
 class ExclusionList;
 class Open_Export_Log;
@@ -28,30 +36,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class Update_Ex_Num;
-
-// The rows of a list-name table: one name each under the column identifier.
-class Exclusion_Name_Table final : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    Exclusion_Name_Table(QString columnIdentifier, QString title, QObject *parent);
-    const QString &columnIdentifier() const { return m_id; }
-    const QStringList &names() const { return m_names; }
-    int count() const { return int(m_names.size()); }
-    QString at(int row) const { return m_names.value(row); }
-    bool contains(const QString &name) const { return m_names.contains(name); }
-    void setNames(const QStringList &names);
-    void append(const QString &name);
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QString m_id;
-    QString m_title;
-    QStringList m_names;
-};
 
 class Exclusion_Wizard : public platform::ModalDialog {
     Q_OBJECT
@@ -251,21 +235,6 @@ private:
     int m_namesGeneration = 0;
     bool m_namesLoaded = false;
     platform::Worker m_names_thread{"Load_Thread"}; // reads the name files for an opening
-};
-
-// The number editor: one number of the wizard's table.
-class Update_Ex_Num : public platform::ModalDialog {
-    Q_OBJECT
-public:
-    explicit Update_Ex_Num(QWidget *parent = nullptr);
-    void OKPressed();
-    void CancelPressed();
-    void controlTextDidChange(QObject *control);
-    void cancelPath() override { CancelPressed(); }
-
-    QLineEdit *m_ex_num_str = nullptr;   // the edit field
-    QLineEdit *m_s_number = nullptr;     // hidden: the number as it was
-    QLineEdit *m_ex_num_index = nullptr; // hidden: the row index
 };
 
 // The wizard once loaded (the editor and the sheet import dialog reach it here).
