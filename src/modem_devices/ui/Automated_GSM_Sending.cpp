@@ -35,11 +35,6 @@ namespace {
 
 Automated_GSM_Sending *Automate_DefaultInstance = nullptr;
 
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 // Use settings on the window that opened the test window: its row for the
 // path selected, the case's mode shown and stored (and, for the device
 // list, written to the shared record too), then the service centre.
@@ -101,7 +96,9 @@ Automated_GSM_Sending *Automated_GSM_Sending::defaultInstance()
     return Automate_DefaultInstance;
 }
 
-Automated_GSM_Sending::Automated_GSM_Sending(QWidget *parent) : platform::ModalDialog(parent)
+Automated_GSM_Sending::Automated_GSM_Sending(QWidget *parent)
+    : platform::ModalDialog(parent),
+      Test_Case_Panel("Send_Auto_Test_SMS_Therad", test_auto_sms_th, &stop_automate_thread)
 {
     Automate_DefaultInstance = this;
     Prev_Index = -1;
@@ -129,11 +126,6 @@ Automated_GSM_Sending::~Automated_GSM_Sending()
         Automate_SMS_var = nullptr;
 }
 
-bool Automated_GSM_Sending::Test_Running() const
-{
-    return test_auto_sms_th.load() == 1;
-}
-
 void Automated_GSM_Sending::Build_Window()
 {
     setWindowTitle(QStringLiteral("USB Modem Connection Test"));
@@ -143,11 +135,9 @@ void Automated_GSM_Sending::Build_Window()
     auto *left = new QVBoxLayout;
     root->addLayout(left, 1);
     idPortList = new QTableView(this);
-    m_portModel = new Record_Table_Model(
-        {QStringLiteral("COM_PORT"), QStringLiteral("Model"), QStringLiteral("Setting_USE")},
-        {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("Applied")},
-        [this] { return static_cast<int>(nsPortListData.size()); },
-        [this](int row, const QString &key) { return QVariant(nsPortListData.at(row).value(key)); }, this);
+    m_portModel = Rows_Model({QStringLiteral("COM_PORT"), QStringLiteral("Model"), QStringLiteral("Setting_USE")},
+                             {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("Applied")},
+                             nsPortListData, this);
     Setup_Record_Table(idPortList, m_portModel, true);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
@@ -191,14 +181,7 @@ void Automated_GSM_Sending::Build_Window()
     m_info_str->setMaximumHeight(150);
     right->addWidget(m_info_str);
 
-    idCaseList = new QTableView(this);
-    m_caseModel = new Record_Table_Model(
-        {QStringLiteral("Possible_Case"), QStringLiteral("Description"), QStringLiteral("Status")},
-        {QStringLiteral("Case"), QStringLiteral("Description"), QStringLiteral("Status")},
-        [this] { return static_cast<int>(nsCaseListData.size()); },
-        [this](int row, const QString &key) { return QVariant(nsCaseListData.at(row).value(key)); }, this);
-    Setup_Record_Table(idCaseList, m_caseModel, true);
-    right->addWidget(idCaseList, 1);
+    right->addWidget(Make_Case_Table(this, this, true), 1);
 
     _Progress = new QProgressBar(this);
     _Progress->setRange(0, 100);
@@ -235,17 +218,7 @@ void Automated_GSM_Sending::cancelPath()
 
 void Automated_GSM_Sending::Reload_Port_Table()
 {
-    m_portModel->reload();
-    if (Prev_Index >= 0 && Prev_Index < nsPortListData.size() &&
-        idPortList->selectionModel()->selectedRows().isEmpty())
-        Reselect_Row(idPortList, Prev_Index, m_inSelectionChange);
-    idPortList->viewport()->update();
-}
-
-void Automated_GSM_Sending::Reload_Case_Table()
-{
-    m_caseModel->reload();
-    idCaseList->viewport()->update();
+    Reload_Port_View(m_portModel, idPortList, Current_Row_Valid() ? Prev_Index : -1, m_inSelectionChange);
 }
 
 bool Automated_GSM_Sending::Current_Row_Valid() const
@@ -320,26 +293,6 @@ QString Automated_GSM_Sending::Get_Device_Details(const QString &path)
     return rec ? Port_Details_Text(*rec) : QString(QLatin1String(""));
 }
 
-void Automated_GSM_Sending::Create_Case_List(const QString &Possible_Case, const QString &Description,
-                                             const QString &status, const QString &case_SMS,
-                                             const QString &case_name)
-{
-    nsCaseListData.append(TestCaseRow{Possible_Case, Description, status, case_SMS, case_name});
-    Reload_Case_Table();
-}
-
-QString Automated_GSM_Sending::Get_Item_Text_Case_List(int row, const QString &key_val)
-{
-    return Case_List_Value(nsCaseListData, row, key_val);
-}
-
-void Automated_GSM_Sending::Set_Item_Text_Case_List(int row, const QString &chnge_port_key,
-                                                    const QString &new_value_change)
-{
-    if (Set_Case_List_Value(nsCaseListData, row, chnge_port_key, new_value_change))
-        Reload_Case_Table();
-}
-
 void Automated_GSM_Sending::Select_Port_Row(int row)
 {
     idPortList->clearSelection();
@@ -388,11 +341,6 @@ void Automated_GSM_Sending::tableViewSelectionDidChange()
     }
 }
 
-void Automated_GSM_Sending::controlTextDidChange(QLineEdit *field)
-{
-    Cap_Number_Field(field, {_cus_smsc_edit, test_sms_num});
-}
-
 void Automated_GSM_Sending::More_Info_SMSC_Pressed()
 {
     Show_MessageBox(devices_text::SMSC_Help);
@@ -415,77 +363,35 @@ void Automated_GSM_Sending::Start_Case_Button_Presses()
             Show_Message_Focus(Select_Device, idPortList);
             return;
         }
-        QString custom;
-        if (!Check_SMSC_Number(_cus_smsc_edit->text(), &custom)) {
-            Show_Message_Focus(Invalid_SMSC, _cus_smsc_edit);
+        QString custom, number;
+        if (!Read_Test_Numbers(true, Invalid_Test_Number_Long, custom, number))
             return;
-        }
-        QString number;
-        if (!Check_Test_Number(test_sms_num->text(), &number)) {
-            Show_Message_Focus(Invalid_Test_Number_Long, test_sms_num);
-            return;
-        }
         Set_Item_Text(Prev_Index, QStringLiteral("Last_SMSC"), custom);
-        int expected = 0;
-        if (!test_auto_sms_th.compare_exchange_strong(expected, 1))
-            return;
         // Taken on the main thread: the port table and the fields stay put
         // from here until the runner has ended.
-        _cus_smsc_edit->setEnabled(false);
-        test_sms_num->setEnabled(false);
-        idPortList->setEnabled(false);
-        _start_button->setEnabled(false);
-        const QStringList args{_port_det_edit->text(), _def_smsc_edit->text(), custom, number};
-        m_test_thread.start([this, args] { Send_Auto_Test_SMS_Therad(args); });
+        Start_Test_Run({_port_det_edit->text(), _def_smsc_edit->text(), custom, number}, [this] {
+            _cus_smsc_edit->setEnabled(false);
+            test_sms_num->setEnabled(false);
+            idPortList->setEnabled(false);
+            _start_button->setEnabled(false);
+        });
     } catch (const std::exception &e) {
         Log_Exception("Start_Case_Button_Presses", e);
     }
 }
 
-void Automated_GSM_Sending::Send_Auto_Test_SMS_Therad(const QStringList &args)
-{
-    if (args.size() < 4)
-        return;
-    Run_Test_Cases(*m_run, args.at(0), args.at(2), args.at(3));
-}
-
-bool Automated_GSM_Sending::Chk_Test_Automate_SMS_fun(const QString &path, const QString & /*def_smsc*/,
-                                                      const QString &cus_smsc, const QString &test_num)
-{
-    int expected = 0;
-    if (!test_auto_sms_th.compare_exchange_strong(expected, 1))
-        return false;
-    return Run_Test_Cases(*m_run, path, cus_smsc, test_num);
-}
-
 void Automated_GSM_Sending::Set_Test_Controls(bool testing)
 {
-    _start_button->setVisible(!testing);
-    _clear_button->setVisible(!testing);
-    _stop_button->setVisible(testing);
-    _Progress->setVisible(testing);
-    _st_status->setVisible(testing);
-    _cus_smsc_edit->setEnabled(!testing);
-    test_sms_num->setEnabled(!testing);
-    idPortList->setEnabled(!testing);
+    Show_Test_Controls(testing, {_start_button, _clear_button}, {_stop_button, _Progress, _st_status}, !testing,
+                       idPortList);
     _start_button->setEnabled(true);
 }
 
 void Automated_GSM_Sending::Make_Test_Run()
 {
-    m_run = std::make_unique<Test_Run>();
-    Test_Run &r = *m_run;
-    r.engine = mfc_sms_obj.get();
-    r.running = &test_auto_sms_th;
-    r.stop = &stop_automate_thread;
-    r.portOpen = &m_port_open;
-    r.context = this;
+    Test_Run &r = New_Test_Run(mfc_sms_obj.get(), this);
     r.progress = _Progress;
     r.status = _st_status;
-    r.cases = &nsCaseListData;
-    r.ticker = &m_ticker;
-    r.reloadCases = [this] { Reload_Case_Table(); };
-    r.setCaseStatus = [this](int row, const QString &s) { Set_Item_Text_Case_List(row, QStringLiteral("Status"), s); };
     r.storeHistory = [this](const QString &path, const QString &h) {
         int row = -1;
         for (int i = 0; i < nsPortListData.size() && row < 0; ++i)
@@ -496,7 +402,6 @@ void Automated_GSM_Sending::Make_Test_Run()
     r.showTestControls = [this] { Set_Test_Controls(true); };
     // Start locked the fields and the table: they come back on every way out.
     r.restoreControls = [this](bool) { Set_Test_Controls(false); };
-    r.hideSheet = [this] { Hide_Destroy_Modeless(); };
     // The timer starts after a good probe; the modem is reset before every
     // case; 2 s after each send and 2 s more before its status is written.
     r.startTimerAfterProbe = [this] { startTimerThread(); };
@@ -508,12 +413,7 @@ void Automated_GSM_Sending::Make_Test_Run()
 
 void Automated_GSM_Sending::Stop_Button_Presses()
 {
-    Ask_Stop_Test(test_auto_sms_th, stop_automate_thread, m_port_open, [this] { Show_Create_Modeless(); });
-}
-
-void Automated_GSM_Sending::startTimerThread()
-{
-    m_ticker.start(this, [this] { Timer_Curr_Prg_Send_Modeless(); });
+    Ask_Stop_Test_Run();
 }
 
 void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()
@@ -522,17 +422,6 @@ void Automated_GSM_Sending::Timer_Curr_Prg_Send_Modeless()
         return;
     const int v = _Progress->value();
     _Progress->setValue(Next_Test_Progress(v));
-}
-
-void Automated_GSM_Sending::Show_Create_Modeless()
-{
-    Show_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num);
-}
-
-void Automated_GSM_Sending::Hide_Destroy_Modeless()
-{
-    // No custom box here: the custom number is always needed.
-    Hide_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,12 +11,10 @@
 #include "core/Globals.h"
 #include "core/PortRecord.h"
 #include "modem_devices/Test_Cases.h"
-#include "platform/Worker.h"
+#include "modem_devices/ui/Modem_Test_Panel.h"
 #include "platform/ui/ModalRun.h"
-#include "platform/ui/Progress_Ticker.h"
 
 class MFCSMS;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,7 +22,6 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class Record_Table_Model;
-struct Test_Run;
 
 // One row of the test window's port list.
 struct TestPortRow {
@@ -39,7 +36,7 @@ struct TestPortRow {
     bool setValue(const QString &key, const QString &v);
 };
 
-class Automated_GSM_Sending : public platform::ModalDialog {
+class Automated_GSM_Sending : public platform::ModalDialog, public Test_Case_Panel {
     Q_OBJECT
 public:
     explicit Automated_GSM_Sending(QWidget *parent = nullptr);
@@ -57,10 +54,6 @@ public:
     QString Get_Item_Text(int row, const QString &key_val);
     void Set_Item_Text(int row, const QString &chnge_port_key, const QString &new_value_change);
     QString Get_Device_Details(const QString &path);
-    void Create_Case_List(const QString &Possible_Case, const QString &Description, const QString &status,
-                          const QString &case_SMS, const QString &case_name);
-    QString Get_Item_Text_Case_List(int row, const QString &key_val);
-    void Set_Item_Text_Case_List(int row, const QString &chnge_port_key, const QString &new_value_change);
 
     void Start_Case_Button_Presses();
     void Stop_Button_Presses();
@@ -69,55 +62,38 @@ public:
     void Close_Button_Presses();
     void More_Info_SMSC_Pressed();
     void tableViewSelectionDidChange();
-    void controlTextDidChange(QLineEdit *field);
     void Select_Port_Row(int row);
     void Select_Case_Row(int row);
 
-    bool Chk_Test_Automate_SMS_fun(const QString &path, const QString &def_smsc, const QString &cus_smsc,
-                                   const QString &test_num);
-    void Send_Auto_Test_SMS_Therad(const QStringList &args);
-    void startTimerThread();
-    void Timer_Curr_Prg_Send_Modeless();
-    void Show_Create_Modeless();
-    void Hide_Destroy_Modeless();
-    bool Test_Running() const;
+    void Timer_Curr_Prg_Send_Modeless() override;
 
     void cancelPath() override; // the close button: Close
 
     QList<TestPortRow> nsPassData;
     QList<TestPortRow> nsPortListData;
-    QList<TestCaseRow> nsCaseListData;
     QTableView *idPortList = nullptr;
-    QTableView *idCaseList = nullptr;
     int Prev_Index = -1;
     int Ph_List_Or_Dev_Screen = 0; // 0 the device list, 1 the settings window
     QString pass_test_num;
     std::unique_ptr<MFCSMS> mfc_sms_obj;
 
     QLineEdit *_comport_edit = nullptr, *_port_det_edit = nullptr, *_model_edit = nullptr,
-              *_def_smsc_edit = nullptr, *_cus_smsc_edit = nullptr, *test_sms_num = nullptr;
+              *_def_smsc_edit = nullptr;
     QPlainTextEdit *m_info_str = nullptr;
     QPushButton *_start_button = nullptr, *_stop_button = nullptr, *_clear_button = nullptr,
                 *_use_settings_button = nullptr, *_close_button = nullptr, *_smsc_more_info = nullptr;
     QProgressBar *_Progress = nullptr;
     QLabel *_st_status = nullptr;
-    QPointer<QDialog> plz_wait_Window;
 
 private:
     void Build_Window();
     void Reload_Port_Table();
-    void Reload_Case_Table();
     void Make_Test_Run();
     void Set_Test_Controls(bool testing);
     bool Current_Row_Valid() const;
 
     Record_Table_Model *m_portModel = nullptr;
-    Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;
-    platform::Worker m_test_thread{"Send_Auto_Test_SMS_Therad", &stop_automate_thread};
-    std::atomic<int> m_port_open{0};
-    Progress_Ticker m_ticker;
-    std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window
     int m_exit_work = -1;
 };
 

@@ -6,6 +6,10 @@
 // Threads: the search, Select's port dialogue and the test runner each run on
 // a thread of their own; every change to the rows and controls is made on the
 // main thread (the workers call through and wait).
+//
+// Its members live in files by job: the window itself (GSM_Device_List_Wnd),
+// the search (_Search), the rows and their settings (_Rows), the leaving
+// buttons and Select (_Select), and the tests and the report (_Tests).
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,13 +19,13 @@
 #include "core/Globals.h"
 #include "core/PortRecord.h"
 #include "modem_devices/Test_Cases.h"
+#include "modem_devices/ui/Modem_Test_Panel.h"
+#include "modem_devices/ui/Port_Settings_Controls.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Worker.h"
 #include "platform/ui/ModalRun.h"
-#include "platform/ui/Progress_Ticker.h"
 
 class QCheckBox;
-class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,11 +36,12 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 class Open_Export_Log;
-class Port_Settings_Controls;
-struct Test_Run;
 class Record_Table_Model;
 
-class GSM_Device_List_Wnd : public platform::ModalDialog, public Modem_Discovery_Target {
+class GSM_Device_List_Wnd : public platform::ModalDialog,
+                            public Modem_Discovery_Target,
+                            public Test_Case_Panel,
+                            public Port_Settings_Controls {
     Q_OBJECT
 public:
     static constexpr quint64 kNoIndex = ~quint64(0);
@@ -67,8 +72,6 @@ public:
     // The details field's text exactly as set (the report writes it).
     QString Details_Field_Text() const { return m_dev_det_text; }
     void Set_Details_Field(const QString &text);
-    void Show_Create_Modeless();
-    void Hide_Destroy_Modeless();
     void ClosePort(int descriptor);
     // Ticks or unticks a row's "State" (the check box), in place under the selection lock.
     void Set_Row_State(int row, bool on);
@@ -88,35 +91,15 @@ public:
     bool Select_Running() const { return m_select_running.load() == 1; }
 
     // --- Port SMS settings ---
-    void Custom_SMSC_Pressed();
-    void PDU_Mode_Radio();
-    void Text_Mode_Radio();
-    void update_custom_smsc();
-    void Custom_SMSC_Help_Btn();
-    void controlTextDidChange(QLineEdit *field);
-    bool Update_Custom_Smsc_Func_Call();
-    void Update_custom_smsc_val_in_list(const QString &number);
     void Update_Column_Value(const QString &path, const QString &key, const QVariant &value);
-    void Update_Column_Value_For_Main_array(const QString &path, const QString &key, const QVariant &value);
     void Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc);
-    // Shows a mode on the radios: 1 PDU, 2 text, anything else clears both.
-    void Show_Mode(int mode);
 
     // --- Test cases, tests, report ---
     void Fill_Test_case_List();
-    void Create_Case_List(const QString &Possible_Case, const QString &Description, const QString &status,
-                          const QString &case_SMS, const QString &case_name);
-    QString Get_Item_Text_Case_List(int row, const QString &key_val);
-    void Set_Item_Text_Case_List(int row, const QString &chnge_port_key, const QString &new_value_change);
     void Send_Test_SMS_Pressed();
     void Stop_SMS_Pressed();
     void Enable_Disable_Other_Control_At_Test_MSG_Time(bool flag);
-    bool Chk_Test_Automate_SMS_fun(const QString &path, const QString &def_smsc, const QString &cus_smsc,
-                                   const QString &test_num);
-    void Send_Auto_Test_SMS_Therad(const QStringList &args);
-    void startTimerThread();
-    void Timer_Curr_Prg_Send_Modeless();
-    bool Test_Running() const { return test_auto_sms_th_gsm.load() == 1; }
+    void Timer_Curr_Prg_Send_Modeless() override;
     void Save_SMS_Report_Pressed();
     void Automate_Button_Presses();
 
@@ -132,14 +115,10 @@ public:
     // --- Members ---
     std::unique_ptr<MFCSMS> mfc_sms_obj;
     QList<PortRecordRef> nsPortListData;
-    QList<TestCaseRow> nsCaseListData;
     QTableView *idPortList = nullptr;
-    QTableView *idCaseList = nullptr;
     quint64 Prev_Index = kNoIndex;
     std::atomic<int> Stop_Modem_SRCH{0};
     int Automate_Wnd_Open = 0;
-    int PDU_TEXT_MODE_SEL = 0;
-    QPointer<QDialog> plz_wait_Window;
     Open_Export_Log *Open_Export_Files = nullptr; // the open-exported-file box
 
     QProgressBar *_Progress = nullptr;
@@ -147,8 +126,7 @@ public:
     QLineEdit *_manfacturer_edit = nullptr, *_model_edit = nullptr;
     QLineEdit *_imei_edit = nullptr, *_imsi_edit = nullptr, *_battery_edit = nullptr, *_signal_edit = nullptr,
               *_operator_edit = nullptr, *_revision_edit = nullptr;
-    QLineEdit *_def_smsc_edit = nullptr, *_cus_smsc_edit = nullptr;
-    QCheckBox *_cus_smsc_chk = nullptr;
+    QLineEdit *_def_smsc_edit = nullptr;
     QRadioButton *_pdu_mode_rd = nullptr, *_text_mode_rd = nullptr;
     QPlainTextEdit *m_dev_det_str = nullptr;
     QPlainTextEdit *m_info_str = nullptr;
@@ -156,7 +134,6 @@ public:
     QLabel *_test_sms_send_Lbl = nullptr;
     QLabel *_st_status = nullptr;
     QProgressBar *_Progress_case = nullptr;
-    QLineEdit *test_sms_num = nullptr;
     QGroupBox *sms_mode_box = nullptr, *smsc_sett_box = nullptr, *test_sms_box = nullptr;
     QWidget *idCaseListsclview = nullptr;
     QLabel *_case_list_hide_Lbl = nullptr;
@@ -171,7 +148,6 @@ public:
 private:
     void Build_Window();
     void Reload_Port_Table();
-    void Reload_Case_Table();
     void Clear_Value_Fields();
     void Select_Row_Alone(int row);
     void Select_Worker(QList<PortRecordRef> ticked, bool customOn, QString customText);
@@ -180,17 +156,11 @@ private:
     void Case_Controls_Visible(bool visible);
 
     QString m_dev_det_text;
-    std::unique_ptr<Port_Settings_Controls> m_settings;
-    std::unique_ptr<Test_Run> m_run; // the shared runner's view of this window
     Record_Table_Model *m_portModel = nullptr;
-    Record_Table_Model *m_caseModel = nullptr;
     bool m_inSelectionChange = false;
     platform::Worker m_search_thread{"Find_Ph_Thread", &Stop_Modem_SRCH};
     platform::Worker m_select_thread{"Multi_Phone_Selected_Func"};
-    platform::Worker m_test_thread{"Send_Auto_Test_SMS_Therad", &stop_automate_thread_gsm};
     std::atomic<int> m_select_running{0};
-    std::atomic<int> m_port_open{0}; // the test runner holds the port open
-    Progress_Ticker m_ticker;
     int m_exit_work = -1;
 };
 

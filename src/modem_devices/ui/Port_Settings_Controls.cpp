@@ -24,17 +24,26 @@ const QString kCus = QStringLiteral("CusSMSC");
 
 } // namespace
 
-Port_Settings_Controls::Port_Settings_Controls(const Widgets &widgets, int &modeShown, Column_Update update,
-                                               Differences differences)
-    : m_w(widgets), m_modeShown(modeShown), m_update(std::move(update)), m_diff(std::move(differences))
+Port_Settings_Controls::~Port_Settings_Controls() = default;
+
+void Port_Settings_Controls::Set_Up_Port_Settings(QObject *window, const Widgets &widgets, Column_Update update,
+                                                  Differences differences)
 {
+    m_w = widgets;
+    m_update = std::move(update);
+    m_diff = std::move(differences);
+    QObject::connect(m_w.pdu, &QRadioButton::clicked, window, [this] { PDU_Mode_Radio(); });
+    QObject::connect(m_w.text, &QRadioButton::clicked, window, [this] { Text_Mode_Radio(); });
+    QObject::connect(m_w.customBox, &QCheckBox::clicked, window, [this] { Custom_SMSC_Pressed(); });
+    Commit_On_Return(m_w.customField, [this] { update_custom_smsc(); });
+    QObject::connect(m_w.help, &QPushButton::clicked, window, [this] { Custom_SMSC_Help_Btn(); });
 }
 
 void Port_Settings_Controls::Show_Mode(int mode)
 {
-    m_modeShown = (mode == 1 || mode == 2) ? mode : 0;
-    m_w.pdu->setChecked(m_modeShown == 1);
-    m_w.text->setChecked(m_modeShown == 2);
+    PDU_TEXT_MODE_SEL = (mode == 1 || mode == 2) ? mode : 0;
+    m_w.pdu->setChecked(PDU_TEXT_MODE_SEL == 1);
+    m_w.text->setChecked(PDU_TEXT_MODE_SEL == 2);
 }
 
 bool Port_Settings_Controls::Update_Custom_Smsc_Func_Call()
@@ -98,12 +107,12 @@ void Port_Settings_Controls::Custom_SMSC_Pressed()
 
 void Port_Settings_Controls::Set_Mode(int mode, const QString &modeText, bool informText)
 {
-    if (m_modeShown == mode) {
+    if (PDU_TEXT_MODE_SEL == mode) {
         Show_Mode(mode);
         return;
     }
     if (!Update_Custom_Smsc_Func_Call()) {
-        Show_Mode(m_modeShown);
+        Show_Mode(PDU_TEXT_MODE_SEL);
         return;
     }
     if (informText)
@@ -230,4 +239,10 @@ void Hide_Wait_Sheet(QDialog *sheet, QLineEdit *customField, QLineEdit *testFiel
         customField->setEnabled(true);
     testField->setEnabled(true);
     Hide_Sheet(sheet);
+}
+
+void Port_Settings_Controls::Update_Column_Value_For_Main_array(const QString &path, const QString &key,
+                                                                const QVariant &value)
+{
+    Replace_Sel_Port_Value(path, key, value);
 }

@@ -2,8 +2,8 @@
 // The group of port SMS settings controls that the device list and the
 // settings window share: the two mode radios, the custom service-centre box
 // with its number field, the default number, and the window's field that
-// names the port being shown. Each window keeps its own operation names as
-// thin members that call in here; the window's own row update is handed in.
+// names the port being shown. Both windows derive from it, so its operations
+// are theirs; each hands in its own row update and what it does differently.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -13,6 +13,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -29,6 +30,7 @@ public:
         QLineEdit *customField = nullptr;
         QLineEdit *defaultField = nullptr;
         QLineEdit *pathField = nullptr; // every handler addresses the port by this path
+        QPushButton *help = nullptr;
     };
 
     // Where the windows differ on purpose.
@@ -44,7 +46,10 @@ public:
         std::function<void()> afterCommit;
     };
 
-    Port_Settings_Controls(const Widgets &widgets, int &modeShown, Column_Update update, Differences differences);
+    Port_Settings_Controls() = default;
+    virtual ~Port_Settings_Controls();
+    Port_Settings_Controls(const Port_Settings_Controls &) = delete;
+    Port_Settings_Controls &operator=(const Port_Settings_Controls &) = delete;
 
     // Shows a mode on the radios: 1 PDU, 2 text, anything else clears both.
     void Show_Mode(int mode);
@@ -67,12 +72,22 @@ public:
     void Reset_Service_Centre();
     // The two service-centre fields follow the box.
     void Follow_Custom_Box();
+    // Writes a port's value to the shared records of the selected ports.
+    void Update_Column_Value_For_Main_array(const QString &path, const QString &key, const QVariant &value);
+
+    int PDU_TEXT_MODE_SEL = 0; // the mode shown: 1 PDU, 2 text, 0 none
+
+protected:
+    // Takes the window's controls and wires the radios, the custom box,
+    // Return in its field and the help button to the operations above;
+    // `window` owns the connections.
+    void Set_Up_Port_Settings(QObject *window, const Widgets &widgets, Column_Update update,
+                              Differences differences);
 
 private:
     void Set_Mode(int mode, const QString &modeText, bool informText);
 
     Widgets m_w;
-    int &m_modeShown;
     Column_Update m_update;
     Differences m_diff;
 };

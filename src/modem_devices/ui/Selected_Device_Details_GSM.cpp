@@ -32,11 +32,6 @@ namespace {
 
 Selected_Device_Details_GSM *SMS_Dev_Det_DefaultInstance = nullptr;
 
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
-
 const QString kPath = QStringLiteral("PORT_DETAL");
 
 } // namespace
@@ -46,22 +41,21 @@ Selected_Device_Details_GSM *Selected_Device_Details_GSM::defaultInstance()
     return SMS_Dev_Det_DefaultInstance;
 }
 
-Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent) : platform::ModalDialog(parent)
+Selected_Device_Details_GSM::Selected_Device_Details_GSM(QWidget *parent)
+    : platform::ModalDialog(parent), Modem_Test_Panel("Send_Test_SMS_Thread", tst_sms_th_2)
 {
     SMS_Dev_Det_DefaultInstance = this;
     Prev_Index = kNoIndex;
     mfc_sms_obj = std::make_unique<MFCSMS>();
     Build_Window();
-    m_settings = std::make_unique<Port_Settings_Controls>(
-        Port_Settings_Controls::Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit,
-                                        _port_det_edit},
-        PDU_TEXT_MODE_SEL,
+    Set_Up_Port_Settings(
+        this,
+        Widgets{_pdu_mode_rd, _text_mode_rd, _cus_smsc_chk, _cus_smsc_edit, _def_smsc_edit, _port_det_edit,
+                _smsc_help_btn},
         [this](const QString &path, const QString &key, const QVariant &value) {
             Update_Column_Value(path, key, value);
         },
-        Port_Settings_Controls::Differences{.offStoresDefaultNumber = false,
-                                            .untickEmptiesField = true,
-                                            .afterCommit = {}});
+        Differences{.offStoresDefaultNumber = false, .untickEmptiesField = true, .afterCommit = {}});
     SMS_Dev_Det_var = this;
     // A single test cannot be stopped; the way out waits for it to end.
     m_exit_work = Register_Exit_Work(QStringLiteral("single test message"), [] {},
@@ -79,22 +73,16 @@ Selected_Device_Details_GSM::~Selected_Device_Details_GSM()
         SMS_Dev_Det_var = nullptr;
 }
 
-bool Selected_Device_Details_GSM::Test_Running() const
-{
-    return tst_sms_th_2.load() == 1;
-}
-
 void Selected_Device_Details_GSM::Build_Window()
 {
     setWindowTitle(QStringLiteral("Selected USB Modems"));
     setObjectName(QStringLiteral("Selected_Device_Details_GSM"));
     auto *root = new QHBoxLayout(this);
     idPortList = new QTableView(this);
-    m_portModel = new Record_Table_Model(
+    m_portModel = Rows_Model(
         {QStringLiteral("COM_PORT"), QStringLiteral("Model"), QStringLiteral("SMSMode"), QStringLiteral("UseCusSMSC")},
         {QStringLiteral("Port"), QStringLiteral("Model"), QStringLiteral("SMS Mode"), QStringLiteral("Custom SMSC")},
-        [this] { return static_cast<int>(nsPortListData.size()); },
-        [this](int row, const QString &key) { return nsPortListData.at(row)->value(key); }, this);
+        nsPortListData, this);
     Setup_Record_Table(idPortList, m_portModel, true);
     connect(idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
@@ -113,17 +101,9 @@ void Selected_Device_Details_GSM::Build_Window()
     grid->addWidget(Plain_Label(QStringLiteral("Device path"), this), 1, 0);
     grid->addWidget(_port_det_edit, 1, 1);
 
-    QGroupBox *modeBox = Make_SMS_Mode_Box(this, _pdu_mode_rd, _text_mode_rd);
-    connect(_pdu_mode_rd, &QRadioButton::clicked, this, [this] { PDU_Mode_Radio(); });
-    connect(_text_mode_rd, &QRadioButton::clicked, this, [this] { Text_Mode_Radio(); });
-    right->addWidget(modeBox);
-
-    QGroupBox *smscBox = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
-    connect(_cus_smsc_chk, &QCheckBox::clicked, this, [this] { Custom_SMSC_Pressed(); });
-    Commit_On_Return(_cus_smsc_edit, [this] { update_custom_smsc(); });
+    right->addWidget(Make_SMS_Mode_Box(this, _pdu_mode_rd, _text_mode_rd));
+    right->addWidget(Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn));
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
-    connect(_smsc_help_btn, &QPushButton::clicked, this, [this] { Custom_SMSC_Help_Btn(); });
-    right->addWidget(smscBox);
 
     auto *testRow = new QHBoxLayout;
     test_sms_num = new QLineEdit(this);
@@ -160,11 +140,8 @@ void Selected_Device_Details_GSM::cancelPath()
 
 void Selected_Device_Details_GSM::Reload_Port_Table()
 {
-    m_portModel->reload();
-    if (Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size()) &&
-        idPortList->selectionModel()->selectedRows().isEmpty())
-        Reselect_Row(idPortList, static_cast<int>(Prev_Index), m_inSelectionChange);
-    idPortList->viewport()->update();
+    const bool shown = Prev_Index != kNoIndex && Prev_Index < quint64(nsPortListData.size());
+    Reload_Port_View(m_portModel, idPortList, shown ? static_cast<int>(Prev_Index) : -1, m_inSelectionChange);
 }
 
 void Selected_Device_Details_GSM::Open_Gsm_Ph_Det_List_Wnd()
@@ -249,7 +226,7 @@ void Selected_Device_Details_GSM::tableViewSelectionDidChange()
     _port_det_edit->setText(row.text(kPath));
     _def_smsc_edit->clear();
     _cus_smsc_edit->clear();
-    m_settings->Reset_Service_Centre();
+    Reset_Service_Centre();
     Get_And_Fill_Details(row.text(kPath));
 }
 
@@ -261,7 +238,7 @@ QString Selected_Device_Details_GSM::Get_And_Fill_Details(const QString &path)
     const PortRecord &row = *nsPortListData.at(i);
     _comport_edit->setText(row.text(QStringLiteral("COM_PORT")));
     _port_det_edit->setText(path);
-    m_settings->Show_Port_Settings(row);
+    Show_Port_Settings(row);
     return QString(QLatin1String(""));
 }
 
@@ -304,81 +281,14 @@ void Selected_Device_Details_GSM::Automate_Button_Presses()
     w->Open_Automated_SMS_Wnd();
 }
 
-void Selected_Device_Details_GSM::Show_Create_Modeless()
-{
-    Show_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num);
-}
-
-void Selected_Device_Details_GSM::Hide_Destroy_Modeless()
-{
-    Hide_Wait_Sheet(plz_wait_Window, _cus_smsc_edit, test_sms_num, _cus_smsc_chk->isChecked());
-}
-
 // ---------------------------------------------------------------------------
 // Port SMS settings (changes reach the shared records at once)
-
-void Selected_Device_Details_GSM::Show_Mode(int mode)
-{
-    m_settings->Show_Mode(mode);
-}
-
-bool Selected_Device_Details_GSM::Update_Custom_Smsc_Func_Call()
-{
-    return m_settings->Update_Custom_Smsc_Func_Call();
-}
-
-void Selected_Device_Details_GSM::Update_custom_smsc_val_in_list(const QString &number)
-{
-    m_settings->Update_custom_smsc_val_in_list(number);
-}
-
-void Selected_Device_Details_GSM::update_custom_smsc()
-{
-    m_settings->update_custom_smsc();
-}
-
-void Selected_Device_Details_GSM::Custom_SMSC_Pressed()
-{
-    m_settings->Custom_SMSC_Pressed();
-}
-
-void Selected_Device_Details_GSM::PDU_Mode_Radio()
-{
-    m_settings->PDU_Mode_Radio();
-}
-
-void Selected_Device_Details_GSM::Text_Mode_Radio()
-{
-    m_settings->Text_Mode_Radio();
-}
-
-void Selected_Device_Details_GSM::Custom_SMSC_Help_Btn()
-{
-    m_settings->Custom_SMSC_Help_Btn();
-}
-
-void Selected_Device_Details_GSM::controlTextDidChange(QLineEdit *field)
-{
-    Cap_Number_Field(field, {_cus_smsc_edit, test_sms_num});
-}
 
 void Selected_Device_Details_GSM::Update_Column_Value(const QString &path, const QString &key, const QVariant &value)
 {
     Replace_By_Path(nsPortListData, path, key, value);
     Reload_Port_Table();
     Update_Column_Value_For_Main_array(path, key, value);
-}
-
-void Selected_Device_Details_GSM::Update_Column_Value_For_Main_array(const QString &path, const QString &key,
-                                                                     const QVariant &value)
-{
-    Replace_Sel_Port_Value(path, key, value);
-}
-
-void Selected_Device_Details_GSM::Set_SMSC_Use_Status(const QString &path, bool status, const QString &smsc)
-{
-    // Its row update reaches the shared record as well.
-    m_settings->Set_SMSC_Use_Status(path, status, smsc);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,17 +8,13 @@
 #include "core/Text_Functions.h"
 #include "modem_devices/Port_Sequence.h"
 #include "modem_devices/Port_Settings_Rules.h"
+#include "modem_devices/ui/Modem_Test_Panel.h"
 #include "modem_engine/MFCSMS.h"
 #include "platform/Clock.h"
 #include "platform/ui/Devices_Ui.h"
 #include "platform/ui/Progress_Ticker.h"
 
 namespace {
-
-void Log_Exception(const char *where, const std::exception &e)
-{
-    Show_NSLog_Message(QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
-}
 
 void Mark_Empty_Cases(QList<TestCaseRow> &cases, const QString &status)
 {
