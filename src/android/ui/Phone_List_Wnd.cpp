@@ -98,7 +98,21 @@ void Phone_List_Wnd::Build_Window()
     bold.setBold(true);
     dev_info_label->setFont(bold);
     root->addWidget(dev_info_label);
+    Build_Status_Lines(root);
+    Build_Property_List(root);
+    Build_Search_Row(root);
+    Build_Test_Row(root);
+    Build_Bottom_Row(root);
 
+    plz_wait_Window = Make_Please_Wait_Window(this);
+    idPortListsclview->hide();
+    stop_btn->hide();
+    Show_And_Refresh_All_Connection_Label();
+    resize(640, 560);
+}
+
+void Phone_List_Wnd::Build_Status_Lines(QVBoxLayout *root)
+{
     // The three status lines and the authorisation hint, kept together at the top.
     m_status_box = new QWidget(this);
     auto *status = new QVBoxLayout(m_status_box);
@@ -128,7 +142,10 @@ void Phone_List_Wnd::Build_Window()
     response_label->hide();
     status->addWidget(response_label);
     root->addWidget(m_status_box);
+}
 
+void Phone_List_Wnd::Build_Property_List(QVBoxLayout *root)
+{
     // The list of the phone's properties.
     idPortListsclview = new QWidget(this);
     idPortListsclview->setObjectName(QStringLiteral("idPortListsclview"));
@@ -155,7 +172,10 @@ void Phone_List_Wnd::Build_Window()
     listLayout->addWidget(idPortList);
     root->addWidget(idPortListsclview, 10);
     root->addStretch(1);
+}
 
+void Phone_List_Wnd::Build_Search_Row(QVBoxLayout *root)
+{
     // The search controls.
     auto *searchRow = new QHBoxLayout;
     _Progress = new QProgressBar(this);
@@ -172,7 +192,10 @@ void Phone_List_Wnd::Build_Window()
     connect(_Search_Btn, &QPushButton::clicked, this, [this] { Search_dev_Pressed(); });
     connect(retry_btn, &QPushButton::clicked, this, [this] { Retry_Searching_pressed(); });
     connect(stop_btn, &QPushButton::clicked, this, [this] { Stopmodem_Searching_pressed(); });
+}
 
+void Phone_List_Wnd::Build_Test_Row(QVBoxLayout *root)
+{
     // Test messages.
     auto *testRow = new QHBoxLayout;
     test_sms_num = new QLineEdit(this);
@@ -189,7 +212,10 @@ void Phone_List_Wnd::Build_Window()
     connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
     connect(test_sms_send, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });
     connect(_chk_and_dev_status, &QPushButton::clicked, this, [this] { Chk_And_Dev_Status_Pressed(); });
+}
 
+void Phone_List_Wnd::Build_Bottom_Row(QVBoxLayout *root)
+{
     // Links and the ways out.
     auto *bottom = new QHBoxLayout;
     email_link = Named_Link(QString::fromLatin1(Ombrix_Links::Support_Address), "email_link", 11, this);
@@ -211,12 +237,6 @@ void Phone_List_Wnd::Build_Window()
     connect(mobil_dev_sel_btn, &QPushButton::clicked, this, [this] { Mobile_Dev_Pressed(); });
     connect(_Cancel_Btn, &QPushButton::clicked, this, [this] { ContinueOfflinePressed(); });
     connect(_Select_Btn, &QPushButton::clicked, this, [this] { Sel_Device_Pressed(); });
-
-    plz_wait_Window = Make_Please_Wait_Window(this);
-    idPortListsclview->hide();
-    stop_btn->hide();
-    Show_And_Refresh_All_Connection_Label();
-    resize(640, 560);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 class Record_Table_Model;
 
@@ -131,7 +132,13 @@ public:
     QPixmap arrow_img, tick_img, cross_img;
 
 private:
+    // The window group by group, top to bottom.
     void Build_Window();
+    void Build_Status_Lines(QVBoxLayout *root);
+    void Build_Property_List(QVBoxLayout *root);
+    void Build_Search_Row(QVBoxLayout *root);
+    void Build_Test_Row(QVBoxLayout *root);
+    void Build_Bottom_Row(QVBoxLayout *root);
     void Reload_List();
     void Begin_Pass_Controls();
     bool Start_Search_Thread();

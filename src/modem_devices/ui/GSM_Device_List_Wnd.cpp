@@ -112,6 +112,30 @@ void GSM_Device_List_Wnd::Build_Window()
     // Left: the port table, the search controls and the test cases.
     auto *left = new QVBoxLayout;
     top->addLayout(left, 1);
+    Build_Port_Column(left);
+
+    // Right: the selected port.
+    auto *right = new QVBoxLayout;
+    top->addLayout(right, 2);
+    Build_Port_Fields(right);
+    Build_Settings_Boxes(right);
+    Build_Test_Box(right);
+    Build_Case_Table(left);
+    right->addStretch(1);
+
+    Build_Bottom_Row(root);
+
+    plz_wait_Window = Make_Please_Wait_Window(this);
+    Open_Export_Files = new Open_Export_Log(this);
+    _def_smsc_edit->setEnabled(true);
+    _cus_smsc_edit->setEnabled(false);
+    retry_btn->show();
+    stop_btn->hide();
+    resize(1000, 660);
+}
+
+void GSM_Device_List_Wnd::Build_Port_Column(QVBoxLayout *left)
+{
     idPortList = new QTableView(this);
     m_portModel = Rows_Model({QStringLiteral("State"), kKeyCom, QStringLiteral("Manufacture"), QStringLiteral("Model"),
                               QStringLiteral("IMEI")},
@@ -132,17 +156,16 @@ void GSM_Device_List_Wnd::Build_Window()
     _Search_Btn = new QPushButton(QStringLiteral("Search USB Modem Again"), this);
     retry_btn = new QPushButton(QStringLiteral("Retry"), this);
     stop_btn = new QPushButton(QStringLiteral("Stop Searching"), this);
-    searchRow->addWidget(_Search_Btn);
-    searchRow->addWidget(retry_btn);
-    searchRow->addWidget(stop_btn);
+    for (QPushButton *b : {_Search_Btn, retry_btn, stop_btn})
+        searchRow->addWidget(b);
     left->addLayout(searchRow);
     connect(_Search_Btn, &QPushButton::clicked, this, [this] { Search_dev_Pressed(); });
     connect(retry_btn, &QPushButton::clicked, this, [this] { Search_dev_Pressed(); });
     connect(stop_btn, &QPushButton::clicked, this, [this] { Stopmodem_Searching_pressed(); });
+}
 
-    // Right: the selected port.
-    auto *right = new QVBoxLayout;
-    top->addLayout(right, 2);
+void GSM_Device_List_Wnd::Build_Port_Fields(QVBoxLayout *right)
+{
     _Sel_Dev_Heading_Lbl = Plain_Label(QString(), this);
     // A modem's long maker and model names wrap instead of widening the window.
     _Sel_Dev_Heading_Lbl->setWordWrap(true);
@@ -189,7 +212,10 @@ void GSM_Device_List_Wnd::Build_Window()
     m_info_str->setReadOnly(true);
     m_info_str->setMaximumHeight(150);
     right->addWidget(m_info_str);
+}
 
+void GSM_Device_List_Wnd::Build_Settings_Boxes(QVBoxLayout *right)
+{
     // Mode over service centre: beside a port table that shows every column
     // whole, the window still fits a small screen.
     auto *boxes = new QVBoxLayout;
@@ -199,56 +225,58 @@ void GSM_Device_List_Wnd::Build_Window()
     smsc_sett_box = Make_SMSC_Box(this, _def_smsc_edit, _cus_smsc_chk, _cus_smsc_edit, _smsc_help_btn);
     boxes->addWidget(smsc_sett_box);
     connect(_cus_smsc_edit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(_cus_smsc_edit); });
+}
 
+void GSM_Device_List_Wnd::Build_Test_Box(QVBoxLayout *right)
+{
     test_sms_box = new QGroupBox(QStringLiteral("Test SMS"), this);
-    {
-        auto *l = new QGridLayout(test_sms_box);
-        test_sms_num = new QLineEdit(test_sms_box);
-        test_sms_num->setPlaceholderText(QStringLiteral("Number to receive test messages"));
-        test_sms_send = new QPushButton(QStringLiteral("Send Test"), test_sms_box);
-        _Stop_SMS_Btn = new QPushButton(QStringLiteral("Stop"), test_sms_box);
-        _Save_Report_Btn = new QPushButton(QStringLiteral("Save Report"), test_sms_box);
-        _Automate_Btn = new QPushButton(QStringLiteral("Automate"), test_sms_box);
-        _Progress_case = new QProgressBar(test_sms_box);
-        _st_status = Plain_Label(QString(), test_sms_box);
-        _test_sms_send_Lbl = Plain_Label(QString(), test_sms_box);
-        // The buttons in two rows: in one, the box leaves the port table too
-        // little of a 1024-pixel screen for its columns.
-        l->addWidget(test_sms_num, 0, 0, 1, 2);
-        l->addWidget(test_sms_send, 0, 2);
-        l->addWidget(_Stop_SMS_Btn, 0, 3);
-        l->addWidget(_Progress_case, 1, 0);
-        l->addWidget(_st_status, 1, 1);
-        l->addWidget(_Save_Report_Btn, 1, 2);
-        l->addWidget(_Automate_Btn, 1, 3);
-        l->addWidget(_test_sms_send_Lbl, 2, 0, 1, 4);
-        l->setColumnStretch(1, 1);
-        connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
-        Commit_On_Return(test_sms_num);
-        connect(test_sms_send, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });
-        connect(_Stop_SMS_Btn, &QPushButton::clicked, this, [this] { Stop_SMS_Pressed(); });
-        connect(_Save_Report_Btn, &QPushButton::clicked, this, [this] { Save_SMS_Report_Pressed(); });
-        connect(_Automate_Btn, &QPushButton::clicked, this, [this] { Automate_Button_Presses(); });
-        _Stop_SMS_Btn->hide();
-        _Progress_case->hide();
-        _st_status->hide();
-        _test_sms_send_Lbl->hide();
-    }
+    auto *l = new QGridLayout(test_sms_box);
+    test_sms_num = new QLineEdit(test_sms_box);
+    test_sms_num->setPlaceholderText(QStringLiteral("Number to receive test messages"));
+    test_sms_send = new QPushButton(QStringLiteral("Send Test"), test_sms_box);
+    _Stop_SMS_Btn = new QPushButton(QStringLiteral("Stop"), test_sms_box);
+    _Save_Report_Btn = new QPushButton(QStringLiteral("Save Report"), test_sms_box);
+    _Automate_Btn = new QPushButton(QStringLiteral("Automate"), test_sms_box);
+    _Progress_case = new QProgressBar(test_sms_box);
+    _st_status = Plain_Label(QString(), test_sms_box);
+    _test_sms_send_Lbl = Plain_Label(QString(), test_sms_box);
+    // The buttons in two rows: in one, the box leaves the port table too
+    // little of a 1024-pixel screen for its columns.
+    l->addWidget(test_sms_num, 0, 0, 1, 2);
+    l->addWidget(test_sms_send, 0, 2);
+    l->addWidget(_Stop_SMS_Btn, 0, 3);
+    l->addWidget(_Progress_case, 1, 0);
+    l->addWidget(_st_status, 1, 1);
+    l->addWidget(_Save_Report_Btn, 1, 2);
+    l->addWidget(_Automate_Btn, 1, 3);
+    l->addWidget(_test_sms_send_Lbl, 2, 0, 1, 4);
+    l->setColumnStretch(1, 1);
+    connect(test_sms_num, &QLineEdit::textChanged, this, [this] { controlTextDidChange(test_sms_num); });
+    Commit_On_Return(test_sms_num);
+    connect(test_sms_send, &QPushButton::clicked, this, [this] { Send_Test_SMS_Pressed(); });
+    connect(_Stop_SMS_Btn, &QPushButton::clicked, this, [this] { Stop_SMS_Pressed(); });
+    connect(_Save_Report_Btn, &QPushButton::clicked, this, [this] { Save_SMS_Report_Pressed(); });
+    connect(_Automate_Btn, &QPushButton::clicked, this, [this] { Automate_Button_Presses(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{_Stop_SMS_Btn, _Progress_case, _st_status, _test_sms_send_Lbl})
+        w->hide();
     right->addWidget(test_sms_box);
+}
 
+void GSM_Device_List_Wnd::Build_Case_Table(QVBoxLayout *left)
+{
     idCaseListsclview = new QWidget(this);
-    {
-        auto *l = new QVBoxLayout(idCaseListsclview);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(Make_Case_Table(idCaseListsclview, this, false));
-    }
+    auto *l = new QVBoxLayout(idCaseListsclview);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Make_Case_Table(idCaseListsclview, this, false));
     // The cases under the port list: the settings column keeps its room.
     left->addWidget(idCaseListsclview, 1);
     _case_list_hide_Lbl = Plain_Label(QStringLiteral("Searching connected USB Modems..."), this);
     _case_list_hide_Lbl->hide();
     left->addWidget(_case_list_hide_Lbl);
-    right->addStretch(1);
+}
 
+void GSM_Device_List_Wnd::Build_Bottom_Row(QVBoxLayout *root)
+{
     // Bottom: leaving the window.
     auto *bottom = new QHBoxLayout;
     root->addLayout(bottom);
@@ -268,20 +296,12 @@ void GSM_Device_List_Wnd::Build_Window()
     _Select_Btn = new QPushButton(QStringLiteral("Select"), this);
     _Cancel_Btn = new QPushButton(QStringLiteral("Continue Offline"), this);
     _Select_Btn->setDefault(true);
-    bottom->addWidget(mobil_dev_sel_btn);
-    bottom->addWidget(_Cancel_Btn);
-    bottom->addWidget(_Select_Btn);
+    // Made Mobile, Select, Continue; laid out Mobile, Continue, Select.
+    for (QPushButton *b : {mobil_dev_sel_btn, _Cancel_Btn, _Select_Btn})
+        bottom->addWidget(b);
     connect(mobil_dev_sel_btn, &QPushButton::clicked, this, [this] { Mobile_Dev_Pressed(); });
     connect(_Select_Btn, &QPushButton::clicked, this, [this] { Sel_Device_Pressed(); });
     connect(_Cancel_Btn, &QPushButton::clicked, this, [this] { ContinueOfflinePressed(); });
-
-    plz_wait_Window = Make_Please_Wait_Window(this);
-    Open_Export_Files = new Open_Export_Log(this);
-    _def_smsc_edit->setEnabled(true);
-    _cus_smsc_edit->setEnabled(false);
-    retry_btn->show();
-    stop_btn->hide();
-    resize(1000, 660);
 }
 
 void GSM_Device_List_Wnd::cancelPath()

@@ -34,6 +34,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 class Open_Export_Log;
 class Record_Table_Model;
@@ -146,7 +147,14 @@ public:
     void cancelPath() override; // Esc and the close button: Continue offline
 
 private:
+    // The window group by group, in the order its controls are made.
     void Build_Window();
+    void Build_Port_Column(QVBoxLayout *left);
+    void Build_Port_Fields(QVBoxLayout *right);
+    void Build_Settings_Boxes(QVBoxLayout *right);
+    void Build_Test_Box(QVBoxLayout *right);
+    void Build_Case_Table(QVBoxLayout *left);
+    void Build_Bottom_Row(QVBoxLayout *root);
     void Reload_Port_Table();
     void Clear_Value_Fields();
     void Select_Row_Alone(int row);
