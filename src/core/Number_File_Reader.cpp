@@ -196,19 +196,47 @@ bool Read_Number_File_Text(const QString &path, QString &text, Number_File_Kind 
     return !text.isEmpty();
 }
 
+Number_File_Read For_Each_Number_Candidate(const QString &path, const std::function<bool(QString &&)> &each)
+{
+    QString text;
+    Number_File_Kind kind = Number_File_Kind::Text;
+    bool unreadable = false;
+    if (!Read_Number_File_Text(path, text, kind, &unreadable))
+        return unreadable ? Number_File_Read::Unreadable : Number_File_Read::No_Text;
+    bool going = true;
+    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
+        if (!going)
+            return;
+        QString cleaned = Clean_Number_Candidate(piece.toString(), true);
+        if (!cleaned.isEmpty())
+            going = each(std::move(cleaned));
+    });
+    return Number_File_Read::Read;
+}
+
 bool Read_Number_File_Candidates(const QString &path, QStringList &candidates)
 {
     candidates.clear();
-    QString text;
-    Number_File_Kind kind = Number_File_Kind::Text;
-    if (!Read_Number_File_Text(path, text, kind))
-        return false;
-    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-        const QString cleaned = Clean_Number_Candidate(piece.toString(), true);
-        if (!cleaned.isEmpty())
-            candidates.append(cleaned);
+    return For_Each_Number_Candidate(path, [&](QString &&candidate) {
+               candidates.append(std::move(candidate));
+               return true;
+           }) == Number_File_Read::Read;
+}
+
+Number_File_Read Read_Admissible_Numbers(const QString &path, const std::function<bool(QString &&)> &keep,
+                                         Number_File_Counts *counts)
+{
+    Number_File_Counts seen;
+    const Number_File_Read read = For_Each_Number_Candidate(path, [&](QString &&candidate) {
+        ++seen.readable;
+        if (!Is_Admissible_Number(candidate))
+            return true;
+        ++seen.admitted;
+        return keep(std::move(candidate));
     });
-    return true;
+    if (counts)
+        *counts = seen;
+    return read;
 }
 
 QString Import_Summary_Text(int totalReadable, int valid, int skipped, int excluded)

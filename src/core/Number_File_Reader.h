@@ -57,5 +57,26 @@ QString Remove_Markup_Chars(const QString &text);
 // (unreadable, refused, not text, RTF that does not parse, empty text).
 bool Read_Number_File_Candidates(const QString &path, QStringList &candidates);
 
+enum class Number_File_Read { Read, No_Text, Unreadable };
+
+// Calls each() with every candidate of the file, as Read_Number_File_Candidates
+// finds them, until it answers false. Unreadable: the bytes could not be read
+// or were refused; No_Text: they hold no text (empty, binary, RTF that does
+// not parse).
+Number_File_Read For_Each_Number_Candidate(const QString &path, const std::function<bool(QString &&)> &each);
+
+// What a read of admissible numbers went through: the candidates, and those
+// of them the admission check let through.
+struct Number_File_Counts {
+    int readable = 0;
+    int admitted = 0;
+};
+
+// The read loop of every file load of numbers: each candidate that passes the
+// admission check goes to keep(), in file order, until it answers false;
+// *counts (when given) tells what was read up to there.
+Number_File_Read Read_Admissible_Numbers(const QString &path, const std::function<bool(QString &&)> &keep,
+                                         Number_File_Counts *counts = nullptr);
+
 // The import summary shown when an import added nothing.
 QString Import_Summary_Text(int totalReadable, int valid, int skipped, int excluded);

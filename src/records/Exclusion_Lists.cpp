@@ -2,7 +2,6 @@
 
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "core/Globals.h"
-#include "core/Number_Admission.h"
 #include "core/Number_File_Reader.h"
 #include "core/Recipient_List.h"
 #include "core/Shared_Functions.h"
@@ -21,19 +20,14 @@ int readListFile(const QString &path, const std::function<bool(QString &&)> &kee
 
 int readImportFile(const QString &path, const std::function<bool(QString &&)> &keep)
 {
-    QString text;
-    Number_File_Kind kind = Number_File_Kind::Text;
-    bool unreadable = false;
-    if (!Read_Number_File_Text(path, text, kind, &unreadable))
-        return unreadable ? Exclusion_Load_Unreadable : Exclusion_Load_No_Text;
-    bool going = true;
-    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-        if (!going)
-            return;
-        QString cleaned = Clean_Number_Candidate(piece.toString(), true);
-        if (Is_Admissible_Number(cleaned))
-            going = keep(std::move(cleaned));
-    });
+    switch (Read_Admissible_Numbers(path, keep)) {
+    case Number_File_Read::Unreadable:
+        return Exclusion_Load_Unreadable;
+    case Number_File_Read::No_Text:
+        return Exclusion_Load_No_Text;
+    case Number_File_Read::Read:
+        break;
+    }
     return Exclusion_Load_Read;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/Intake_Loader.h"
 
 #include "core/Globals.h"
-#include "core/Number_Admission.h"
 #include "core/Number_File_Reader.h"
 #include "core/Shared_Functions.h"
 #include "core/Text_Functions.h"
@@ -85,29 +84,14 @@ void finishLoad(Load_Job &job, bool readOk)
     g_busy.remove(w);
 }
 
-// The loader thread's reading: decode, split and clean; the counters.
+// The loader thread's reading: the admitted numbers and the counters.
 int readNumbers(const QString &path, const std::function<bool(QString &&)> &keep)
 {
-    QString text;
-    Number_File_Kind kind = Number_File_Kind::Text;
-    if (!Read_Number_File_Text(path, text, kind))
+    Number_File_Counts counts;
+    if (Read_Admissible_Numbers(path, keep, &counts) != Number_File_Read::Read)
         return 0;
-    bool going = true;
-    int tot = 0, totProc = 0;
-    For_Each_Number_Piece(text, kind, [&](QStringView piece) {
-        if (!going)
-            return;
-        QString cleaned = Clean_Number_Candidate(piece.toString(), true);
-        if (cleaned.isEmpty())
-            return; // not counted, as the admission check would not count it
-        ++totProc;
-        if (!Is_Admissible_Number(cleaned))
-            return;
-        ++tot;
-        going = keep(std::move(cleaned));
-    });
-    TOT_PROC += totProc;
-    TOT += tot;
+    TOT_PROC += counts.readable;
+    TOT += counts.admitted;
     return 1;
 }
 

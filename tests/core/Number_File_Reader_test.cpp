@@ -104,6 +104,74 @@ TEST(NumberFileReader, LoadFailures)
     EXPECT_TRUE(Read_Number_File_Candidates(big, got));
 }
 
+TEST(NumberFileReader, AdmissibleNumbersInFileOrderWithTheirCounts)
+{
+    TempDataFolder tmp;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList handed;
+        int readable;
+    } cases[] = {
+        // Blank and markup-only lines are no candidates; "abc" and "+" are
+        // candidates the admission check refuses.
+        {"mixed.txt", QByteArray("+1 (234) 567-890\n\n-\nabc\n+\n{0123}\n"), lines({u"+1234567890", u"0123"}), 4},
+        {"mixed.csv", QByteArray("111,abc,\"22 2\"\r\n,+44+1\r\n"), lines({u"111", u"222"}), 4},
+        {"list.rtf", QByteArray("{\\rtf1\\ansi 0791{\\b 1}\\par x\\par}"), lines({u"07911"}), 2},
+    };
+    for (const Case &c : cases) {
+        QStringList handed;
+        Number_File_Counts counts;
+        EXPECT_EQ(Read_Admissible_Numbers(
+                      tmp.writeFile(QString::fromLatin1(c.name), c.bytes),
+                      [&](QString &&n) {
+                          handed << n;
+                          return true;
+                      },
+                      &counts),
+                  Number_File_Read::Read)
+            << c.name;
+        EXPECT_EQ(handed, c.handed) << c.name;
+        EXPECT_EQ(counts.readable, c.readable) << c.name;
+        EXPECT_EQ(counts.admitted, c.handed.size()) << c.name;
+    }
+
+    // A keep() that answers false ends the read there, counts included.
+    const QString three = tmp.writeFile("three.txt", QByteArray("111\nabc\n222\n333\n"));
+    QStringList handed;
+    Number_File_Counts counts;
+    EXPECT_EQ(Read_Admissible_Numbers(
+                  three,
+                  [&](QString &&n) {
+                      handed << n;
+                      return handed.size() < 2;
+                  },
+                  &counts),
+              Number_File_Read::Read);
+    EXPECT_EQ(handed, lines({u"111", u"222"}));
+    EXPECT_EQ(counts.readable, 3);
+    EXPECT_EQ(counts.admitted, 2);
+
+    // Bytes that cannot be read are told from bytes without text.
+    QDir(tmp.root()).mkpath("folder.txt");
+    const struct {
+        QString path;
+        Number_File_Read expected;
+    } failures[] = {
+        {tmp.root() + "/missing.txt", Number_File_Read::Unreadable},
+        {tmp.root() + "/folder.txt", Number_File_Read::Unreadable},
+        {tmp.writeFile("empty.txt", QByteArray()), Number_File_Read::No_Text},
+        {tmp.writeFile("nul.txt", QByteArray("123\0" "456\n", 8)), Number_File_Read::No_Text},
+        {tmp.writeFile("plain.rtf", QByteArray("12345\n")), Number_File_Read::No_Text},
+    };
+    for (const auto &f : failures) {
+        int calls = 0;
+        EXPECT_EQ(For_Each_Number_Candidate(f.path, [&](QString &&) { return ++calls, true; }), f.expected)
+            << f.path.toStdString();
+        EXPECT_EQ(calls, 0);
+    }
+}
+
 TEST(NumberFileReader, KindByUpperCasedExtension)
 {
     EXPECT_EQ(Number_File_Kind_Of("/a/b.CsV"), Number_File_Kind::Csv);

@@ -269,13 +269,19 @@ void Exclusion_Wizard::Message(const QString &text, QWidget *focus)
 
 QList<int> Exclusion_Wizard::Selected(QTableView *table) const { return Selected_Table_Rows(table); }
 
+bool Exclusion_Wizard::Has_Names(const Exclusion_Name_Table *names, const QString &emptyText)
+{
+    if (names->count() > 0)
+        return true;
+    Message(emptyText);
+    return false;
+}
+
 QList<int> Exclusion_Wizard::Checked_Selection(QTableView *table, const Exclusion_Name_Table *names,
                                                const QString &emptyText, const QString &selectText)
 {
-    if (names->count() == 0) {
-        Message(emptyText);
+    if (!Has_Names(names, emptyText))
         return {};
-    }
     const QList<int> sel = Selected(table);
     if (sel.isEmpty() || Trim_Str(names->at(sel.first())).isEmpty()) {
         Message(selectText, table);

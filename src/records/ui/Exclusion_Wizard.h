@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 class Exclusion_Wizard : public platform::ModalDialog {
     Q_OBJECT
@@ -218,6 +219,8 @@ private:
     void Reload_Active_Main_Window();
     void Message(const QString &text, QWidget *focus = nullptr);
     QList<int> Selected(QTableView *table) const;
+    // True when the table holds a name; otherwise the message.
+    bool Has_Names(const Exclusion_Name_Table *names, const QString &emptyText);
     // The selected rows, or none after the message for an empty table or a
     // missing (or blank) selection.
     QList<int> Checked_Selection(QTableView *table, const Exclusion_Name_Table *names, const QString &emptyText,
@@ -226,6 +229,13 @@ private:
     // A number load runs, or the lists of this opening are not in yet.
     bool Busy() const { return m_loading || !m_namesLoaded; }
     void Build_Window();
+    // Build_Window's groups, in the window's order.
+    void Build_Message_Box(QVBoxLayout *root);
+    void Build_Name_Screen(QVBoxLayout *root);
+    void Build_Lists_Screen(QVBoxLayout *root);
+    void Build_Numbers_Screen(QVBoxLayout *root);
+    void Build_Steps(QVBoxLayout *root);
+    void Connect_Controls();
 
     QWidget *m_listsPane = nullptr;
     QLabel *m_currentCaption = nullptr;

@@ -31,7 +31,27 @@ constexpr int kPaneStretch = 1000;
 void Exclusion_Wizard::Build_Window()
 {
     auto *root = new QVBoxLayout(this);
+    Build_Message_Box(root);
+    Build_Name_Screen(root);
+    Build_Lists_Screen(root);
+    Build_Numbers_Screen(root);
+    // The name screen has no pane: its controls stay at the top.
+    root->addStretch(1);
+    Build_Steps(root);
 
+    plz_wait_Window = new PleaseWait_Modeless(this);
+    Open_Export_Files = new Open_Export_Log(this);
+    Update_Excl_Num_Window = new Update_Ex_Num(this);
+    Update_m_ex_num_str = Update_Excl_Num_Window->m_ex_num_str;
+    Update_m_s_number = Update_Excl_Num_Window->m_s_number;
+    Update_m_ex_num_index = Update_Excl_Num_Window->m_ex_num_index;
+    resize(780, 560);
+    Connect_Controls();
+}
+
+// The explanation over the lists and name screens.
+void Exclusion_Wizard::Build_Message_Box(QVBoxLayout *root)
+{
     m_st_msg_gp_box = new QGroupBox(this);
     m_st_msg_gp_box->setObjectName(QStringLiteral("m_st_msg_gp_box"));
     auto *msgLay = new QVBoxLayout(m_st_msg_gp_box);
@@ -40,8 +60,11 @@ void Exclusion_Wizard::Build_Window()
     m_st_msg->setTextFormat(Qt::PlainText);
     msgLay->addWidget(m_st_msg);
     root->addWidget(m_st_msg_gp_box);
+}
 
-    // Name screen.
+// The name screen: the name field and its example.
+void Exclusion_Wizard::Build_Name_Screen(QVBoxLayout *root)
+{
     auto *name = new QGridLayout;
     m_ex_list_name = label(QStringLiteral("m_ex_list_name"), tr("Exclusion list name:"), this);
     m_ex_list_name_edit = field(QStringLiteral("m_ex_list_name_edit"), this);
@@ -52,8 +75,12 @@ void Exclusion_Wizard::Build_Window()
     name->addWidget(m_ex_list_name_eg, 1, 0);
     name->addWidget(m_ex_list_name_eg_val, 1, 1);
     root->addLayout(name);
+}
 
-    // Lists screen: every list, the move buttons, the applied lists.
+// The lists screen: every list, the move buttons, the applied lists, and
+// the buttons under them.
+void Exclusion_Wizard::Build_Lists_Screen(QVBoxLayout *root)
+{
     m_exclusion_list_Data = new Exclusion_Name_Table(QStringLiteral("Avail_List"), tr("Available Lists"), this);
     m_applied_axclusion_list_Data =
         new Exclusion_Name_Table(QStringLiteral("Exclude_List"), tr("Exclude when sending SMS"), this);
@@ -96,8 +123,12 @@ void Exclusion_Wizard::Build_Window()
     listButtons->addWidget(m_saveapplied_btn);
     listButtons->addWidget(m_cancel_btn);
     root->addLayout(listButtons);
+}
 
-    // Numbers screen.
+// The numbers screen: the list's name, its rename box, and its numbers with
+// the ways to load, type, change, remove and export them.
+void Exclusion_Wizard::Build_Numbers_Screen(QVBoxLayout *root)
+{
     auto *current = new QHBoxLayout;
     m_currentCaption = new QLabel(tr("Exclusion list:"), this);
     m_st_curr_use_ex_list = label(QStringLiteral("m_st_curr_use_ex_list"), QString(), this);
@@ -153,10 +184,11 @@ void Exclusion_Wizard::Build_Window()
     numbers->addLayout(numberButtons, 4, 0, 1, 4);
     numbers->setRowStretch(3, 1);
     root->addWidget(m_final_screen_box, kPaneStretch);
-    // The name screen has no pane: its controls stay at the top.
-    root->addStretch(1);
+}
 
-    // The steps.
+// The support link and the step buttons under every screen.
+void Exclusion_Wizard::Build_Steps(QVBoxLayout *root)
+{
     auto *steps = new QHBoxLayout;
     email_link = button(QStringLiteral("email_link"), QString::fromLatin1(Ombrix_Links::Support_Address), this);
     email_link->setFlat(true);
@@ -169,15 +201,11 @@ void Exclusion_Wizard::Build_Window()
     for (QPushButton *b : {m_back_btn, m_next_btn, m_finish_btn, m_cancel2_btn})
         steps->addWidget(b);
     root->addLayout(steps);
+}
 
-    plz_wait_Window = new PleaseWait_Modeless(this);
-    Open_Export_Files = new Open_Export_Log(this);
-    Update_Excl_Num_Window = new Update_Ex_Num(this);
-    Update_m_ex_num_str = Update_Excl_Num_Window->m_ex_num_str;
-    Update_m_s_number = Update_Excl_Num_Window->m_s_number;
-    Update_m_ex_num_index = Update_Excl_Num_Window->m_ex_num_index;
-    resize(780, 560);
-
+// What each button, field and table does.
+void Exclusion_Wizard::Connect_Controls()
+{
     const std::pair<QPushButton *, void (Exclusion_Wizard::*)()> actions[] = {
         {m_addlist_btn, &Exclusion_Wizard::Add_List_Btn},
         {m_addAll_list_btn, &Exclusion_Wizard::Add_All_List_Btn},

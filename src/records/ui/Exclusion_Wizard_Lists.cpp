@@ -43,12 +43,8 @@ void Exclusion_Wizard::Apply_Lists(const QStringList &names, const QString &allA
 
 void Exclusion_Wizard::Add_All_List_Btn()
 {
-    if (Busy())
+    if (Busy() || !Has_Names(m_exclusion_list_Data, kAvailEmpty))
         return;
-    if (m_exclusion_list_Data->count() == 0) {
-        Message(kAvailEmpty);
-        return;
-    }
     Apply_Lists(m_exclusion_list_Data->names(), kAllInUse);
 }
 
@@ -73,12 +69,8 @@ void Exclusion_Wizard::Remove_List_Btn()
 
 void Exclusion_Wizard::Remove_All_List_Btn()
 {
-    if (Busy())
+    if (Busy() || !Has_Names(m_applied_axclusion_list_Data, kAppliedEmpty))
         return;
-    if (m_applied_axclusion_list_Data->count() == 0) {
-        Message(kAppliedEmpty);
-        return;
-    }
     m_applied_axclusion_list_Data->setNames({});
     update_app_ex = true;
 }

@@ -58,26 +58,19 @@ Exclusion_Wizard::Finish_Result Exclusion_Wizard::Finish()
         return Finish_Result::Declined;
     }
     Check_Path_And_Create_Files();
-    if (add_count == 2) {
-        if (!Show_YES_NO_MessageBox(kSure))
-            return Finish_Result::Declined;
-        if (!Save_New_List())
-            return Finish_Result::Failed;
-        back_flag = false;
+    // A new list (its numbers screen) or an opened one.
+    const bool newList = add_count == 2;
+    if (!newList && update_count != 3)
+        return Finish_Result::Declined;
+    if (!Show_YES_NO_MessageBox(kSure))
+        return Finish_Result::Declined;
+    if (!(newList ? Save_New_List() : Save_Existing_List()))
+        return Finish_Result::Failed;
+    back_flag = false;
+    if (newList)
         add_count = 1;
-        Return_To_Lists_After_Save();
-        return Finish_Result::Saved;
-    }
-    if (update_count == 3) {
-        if (!Show_YES_NO_MessageBox(kSure))
-            return Finish_Result::Declined;
-        if (!Save_Existing_List())
-            return Finish_Result::Failed;
-        back_flag = false;
-        Return_To_Lists_After_Save();
-        return Finish_Result::Saved;
-    }
-    return Finish_Result::Declined;
+    Return_To_Lists_After_Save();
+    return Finish_Result::Saved;
 }
 
 void Exclusion_Wizard::Finish_Btn()
