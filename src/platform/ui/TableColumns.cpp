@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -30,6 +32,31 @@ int neededWidth(const QTableView *view, int column, const QList<int> &numberColu
     return w;
 }
 
+// A shown window that grew for its columns is moved back onto its screen:
+// the window manager placed it for its old width and leaves it there, with
+// its right-hand buttons beyond the edge.
+void keepOnScreen(QWidget *window)
+{
+    if (QLayout *layout = window->layout())
+        layout->activate(); // the window takes its new minimum width now
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint shift;
+    if (frame.right() > room.right())
+        shift.rx() = room.right() - frame.right();
+    if (frame.left() + shift.x() < room.left())
+        shift.rx() = room.left() - frame.left();
+    if (frame.bottom() > room.bottom())
+        shift.ry() = room.bottom() - frame.bottom();
+    if (frame.top() + shift.y() < room.top())
+        shift.ry() = room.top() - frame.top();
+    if (!shift.isNull())
+        window->move(window->pos() + shift);
+}
+
 void requireWidth(QTableView *view, const QList<int> &numberColumns)
 {
     QHeaderView *h = view->horizontalHeader();
@@ -49,7 +76,10 @@ void requireWidth(QTableView *view, const QList<int> &numberColumns)
         const int room = smallestScreen.width() - frameAllowance.width() - rest;
         total = std::min(total, std::max(room, view->minimumSizeHint().width()));
     }
+    const int before = view->minimumWidth();
     view->setMinimumWidth(total);
+    if (window != view && window->isVisible() && total > before)
+        keepOnScreen(window);
 }
 
 // Keeps the last section filling the viewport, not below its minimum.

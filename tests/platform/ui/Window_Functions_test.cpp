@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <atomic>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "platform/ui/Default_Instance.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/SetObjEnabled.h"
+#include "platform/ui/TableColumns.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -109,4 +113,33 @@ TEST(ControlFunctions, TheFirstWindowMadeIsTheDefaultUntilItGoes)
     EXPECT_EQ(Made_Default_Instance(g_recorded), made);
     delete made;
     EXPECT_EQ(g_recorded, nullptr);
+}
+
+// A shown window whose table grows wider for its rows (a modem with long
+// names found during a search) stays on its screen, though the window
+// manager placed it for its old width.
+TEST(ControlFunctions, AWindowThatGrowsForItsColumnsStaysOnItsScreen)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new QTableView;
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Manufacturer")});
+    view->setModel(&model);
+    layout->addWidget(view);
+    platform::keepColumnsWhole(view);
+    window.resize(300, 200);
+    window.show();
+    const QRect room = window.screen()->availableGeometry();
+    ASSERT_GT(room.width(), 700) << "the test screen is too small for the case";
+    window.move(room.right() - window.frameGeometry().width() - 10, room.top() + 10);
+    QCoreApplication::processEvents();
+    ASSERT_LE(window.frameGeometry().right(), room.right());
+
+    model.appendRow({new QStandardItem(QStringLiteral("USB0")), new QStandardItem(QString(34, u'W'))});
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GT(window.width(), 400) << "the window grew for the long name";
+    EXPECT_LE(window.frameGeometry().right(), room.right());
+    EXPECT_GE(window.frameGeometry().left(), room.left());
 }
