@@ -62,20 +62,6 @@ void Hide_Sheet(QDialog *sheet)
         w->End_Sheet();
 }
 
-void Style_As_Link(QPushButton *button, int pointSize, bool centred)
-{
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont f = button->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    button->setFont(f);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: blue; background: white; border: none; text-align: %1; }")
-                              .arg(centred ? QStringLiteral("center") : QStringLiteral("left")));
-}
-
 void Show_Message_Focus(const QString &text, QWidget *focus)
 {
     Show_MessageBox(text);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ui/Link_Style.h" // the tool windows' links
+
 class QAbstractItemModel;
 class QDialog;
 class QLineEdit;
@@ -31,8 +33,6 @@ QDialog *Make_Please_Wait_Window(QWidget *owner);
 void Show_Sheet(QDialog *sheet);
 void Hide_Sheet(QDialog *sheet);
 
-// A flat, underlined, blue button that reads like a link.
-void Style_As_Link(QPushButton *button, int pointSize, bool centred);
 // A message box (it waits for OK), then the keyboard focus to `focus`.
 void Show_Message_Focus(const QString &text, QWidget *focus);
 

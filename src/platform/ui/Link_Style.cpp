@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QPushButton>
 
-void Style_As_Link(QPushButton *button, int pointSize)
+void Style_Link_Button(QPushButton *button, const QString &color, int pointSize, bool centred)
 {
     if (!button)
         return;
@@ -15,18 +15,11 @@ void Style_As_Link(QPushButton *button, int pointSize)
     if (pointSize > 0)
         f.setPointSize(pointSize);
     button->setFont(f);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: blue; background-color: white; border: none; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: none; text-align: %2; }")
+                              .arg(color, centred ? QStringLiteral("center") : QStringLiteral("left")));
 }
 
-void Style_Link_Button(QPushButton *b, const QString &color, int pointSize)
+void Style_As_Link(QPushButton *button, int pointSize, bool centred)
 {
-    QFont f = b->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: none; text-align: left; }")
-                         .arg(color));
-    b->setCursor(Qt::PointingHandCursor);
+    Style_Link_Button(button, QStringLiteral("blue"), pointSize, centred);
 }

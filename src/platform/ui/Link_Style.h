@@ -4,9 +4,9 @@
 
 class QPushButton;
 
-// The look of every link-styled button: bold system font at the given size
-// (the system size when 0), blue on white, pointing hand, underlined.
-void Style_As_Link(QPushButton *button, int pointSize);
 // A flat button drawn as a link: bold, underlined, in the colour on white,
-// the pointing hand over it (pointSize 0 keeps the size).
-void Style_Link_Button(QPushButton *button, const QString &color, int pointSize);
+// the pointing hand over it (pointSize 0 keeps the size), its text at the
+// left or centred.
+void Style_Link_Button(QPushButton *button, const QString &color, int pointSize, bool centred = false);
+// The blue link.
+void Style_As_Link(QPushButton *button, int pointSize, bool centred = true);
