@@ -815,8 +815,8 @@ void Excel_Dynamic_Msg::Insert_file_Func(const QString &path)
                         return;
             };
         }
-        Read_Import_Rows(
-            *m_work, Excel_Sheet_Number, columns, Max_Rows, std::move(shape),
+        m_work->Read_Rows(
+            Excel_Sheet_Number, columns, Max_Rows, std::move(shape),
             [this](const QStringList &pairs) {
                 if (m_import)
                     m_import->Take_Pairs(pairs);

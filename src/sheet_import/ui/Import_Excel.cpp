@@ -270,8 +270,8 @@ void Import_Excel::Insert_file_Func(const QString &path)
         m_importing = true;
         const bool skipTitles = contains_header->isChecked();
         // A main list's numbers are cleaned and tested on the reading thread.
-        Read_Import_Rows(
-            *m_work, Excel_Sheet_Number, ListData->tickedRows(), -1,
+        m_work->Read_Rows(
+            Excel_Sheet_Number, ListData->tickedRows(), -1,
             [skipTitles, counts = m_target->Counts()](const SheetRowCells &cells, qsizetype row,
                                                       const std::function<bool(QString &&)> &give) {
                 if (skipTitles && row == 0)

@@ -10,9 +10,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include <atomic>
 #include <exception>
-#include <memory>
 
 void Connect_User_Choice(QComboBox *combo, QObject *context, const bool &filling, std::function<void(int index)> chosen)
 {
@@ -65,20 +63,4 @@ void Tell_Unreadable(const QString &path, Workbook_Fault fault)
     } catch (const std::exception &e) {
         Show_NSLog_Message(QStringLiteral("Load_file_Func: %1").arg(QString::fromUtf8(e.what())));
     }
-}
-
-void Read_Import_Rows(Sheet_Import_Work &work, int sheetNumber, const QList<int> &columns, qsizetype maxRows,
-                      Sheet_Import_Work::Row_Shape shape, std::function<void(const QStringList &values)> batch,
-                      std::function<void(Sheet_Read result, qsizetype rows)> done)
-{
-    // Written on the reading thread, read when the read has ended.
-    auto rows = std::make_shared<std::atomic<qsizetype>>(0);
-    work.Read_Rows(
-        sheetNumber, columns, maxRows,
-        [rows, shape = std::move(shape)](const SheetRowCells &cells, qsizetype row,
-                                         const std::function<bool(QString &&)> &give) {
-            *rows = row + 1;
-            shape(cells, row, give);
-        },
-        std::move(batch), [rows, done = std::move(done)](Sheet_Read result) { done(result, rows->load()); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the sheet import dialog and the spreadsheet message wizard do alike
 // with their workbook: the sheet list they fill from it, the header read of
-// the sheet the user chooses, the box that tells a workbook or sheet that
-// cannot be read, and the rows of an import counted as they are read.
+// the sheet the user chooses, and the box that tells a workbook or sheet
+// that cannot be read.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,9 +41,3 @@ void Read_Chosen_Header(Sheet_Import_Work &work, int index, std::function<void(W
 // The user is told that the workbook at `path`, or its chosen sheet, cannot
 // be read, and why; a failure to tell is logged.
 void Tell_Unreadable(const QString &path, Workbook_Fault fault);
-
-// The rows of an import, read as Sheet_Import_Work::Read_Rows reads them;
-// `done` gets the outcome and how many rows the sheet gave.
-void Read_Import_Rows(Sheet_Import_Work &work, int sheetNumber, const QList<int> &columns, qsizetype maxRows,
-                      Sheet_Import_Work::Row_Shape shape, std::function<void(const QStringList &values)> batch,
-                      std::function<void(Sheet_Read result, qsizetype rows)> done);

@@ -158,16 +158,18 @@ void Sheet_Import_Work::Read_Header(int sheetNumber, std::function<void(const Sh
 
 void Sheet_Import_Work::Read_Rows(int sheetNumber, const QList<int> &columns, qsizetype maxRows, Row_Shape shape,
                                   std::function<void(const QStringList &values)> batch,
-                                  std::function<void(Sheet_Read)> done)
+                                  std::function<void(Sheet_Read result, qsizetype rows)> done)
 {
     auto step = Begin();
     auto error = std::make_shared<QString>();
+    // The rows handed to `shape`: written by the worker, read when it has ended.
+    auto rows = std::make_shared<qsizetype>(0);
     // The header read's rows of this sheet, when it kept them.
     std::shared_ptr<const Sheet_Rows_Cache> kept = m_keptSheet == sheetNumber ? m_keptRows : nullptr;
     Batch_Load load;
     load.read = [source = SpreadsheetWriter::Loaded_Sheet_Source(sheetNumber), columns, maxRows, kept,
-                 shape = std::move(shape), step, error](const std::function<bool(QString &&)> &keep) {
-        qsizetype index = 0;
+                 shape = std::move(shape), step, error, rows](const std::function<bool(QString &&)> &keep) {
+        qsizetype &index = *rows;
         const Sheet_Read r = Read_Sheet_Rows(
             source, columns, maxRows, step->stop,
             [&](const SheetRowCells &cells) {
@@ -186,14 +188,14 @@ void Sheet_Import_Work::Read_Rows(int sheetNumber, const QList<int> &columns, qs
         if (!step->abandoned)
             batch(values);
     };
-    load.done = [this, step, error, done = std::move(done)](int code) {
+    load.done = [this, step, error, rows, done = std::move(done)](int code) {
         if (step->abandoned)
             return;
         const Sheet_Read result = code <= 0 ? Sheet_Read::Malformed : Sheet_Read(code - 1);
         if (result == Sheet_Read::Malformed || result == Sheet_Read::Out_Of_Range)
             Show_NSLog_Message(QStringLiteral("Error: %1").arg(error->isEmpty() ? QStringLiteral("the sheet could not be read") : *error));
         End(step);
-        done(result);
+        done(result, *rows);
     };
     Start_Batch_Load(std::move(load));
 }

@@ -68,9 +68,10 @@ public:
                                          const std::function<bool(QString &&)> &give)>;
     // Reads at most maxRows rows (-1: all) of sheet k, only its `columns`;
     // the values come to `batch` in order, then `done` gets the outcome (a
-    // failure is logged).
+    // failure is logged) and how many rows the sheet gave.
     void Read_Rows(int sheetNumber, const QList<int> &columns, qsizetype maxRows, Row_Shape shape,
-                   std::function<void(const QStringList &values)> batch, std::function<void(Sheet_Read)> done);
+                   std::function<void(const QStringList &values)> batch,
+                   std::function<void(Sheet_Read result, qsizetype rows)> done);
 
     // The running step's stop flag is raised and its later results dropped
     // (the dialog closes or the application exits).
