@@ -12,7 +12,6 @@
 #include "platform/ui/PleaseWait_Modeless.h"
 #include "sheet_import/Column_Choice_List.h"
 #include "sheet_import/Column_Tags.h"
-#include "sheet_import/ui/Import_Excel.h"
 #include "sheet_import/ui/Sheet_Dialog_Parts.h"
 #include "sheet_import/ui/Sheet_Import_Targets.h"
 #include "sheet_import/ui/Sheet_Import_Work.h"

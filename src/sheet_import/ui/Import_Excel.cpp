@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -45,17 +44,6 @@ List_Import_Target *mainWindowOfMode(const QString &mode)
 }
 
 } // namespace
-
-void Show_As_Read_Only(QLineEdit *field)
-{
-    field->setReadOnly(true);
-    // A click still gives it the focus, so the path can be selected and copied.
-    field->setFocusPolicy(Qt::ClickFocus);
-    QPalette palette = field->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
-    field->setPalette(palette);
-}
 
 Import_Excel::Import_Excel(QWidget *parent) : platform::ModalDialog(parent), m_default(g_instance, this)
 {

@@ -31,11 +31,6 @@ class Sheet_Import_Target;
 class Sheet_Import_Work;
 enum class Sheet_Read;
 
-// The dialogs' file field: it shows the path Browse or the opener chose and
-// takes no typing, so it looks like a display (the window's background, no
-// Tab stop) rather than a field that ignores what is typed in it.
-void Show_As_Read_Only(QLineEdit *field);
-
 class Import_Excel : public platform::ModalDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPalette>
 #include <QTableView>
 
 #include <exception>
@@ -19,6 +21,17 @@ void Connect_User_Choice(QComboBox *combo, QObject *context, const bool &filling
                          if (!filling)
                              chosen(index);
                      });
+}
+
+void Show_As_Read_Only(QLineEdit *field)
+{
+    field->setReadOnly(true);
+    // A click still gives it the focus, so the path can be selected and copied.
+    field->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = field->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field->setPalette(palette);
 }
 
 QTableView *Make_Column_Choice_Table(Column_Choice_List *list, QWidget *parent)

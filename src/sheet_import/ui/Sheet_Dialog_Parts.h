@@ -1,8 +1,8 @@
 #pragma once
-// What the sheet import dialog and the spreadsheet message wizard do alike
-// with their workbook: the sheet list they fill from it, the header read of
-// the sheet the user chooses, and the box that tells a workbook or sheet
-// that cannot be read.
+// What the sheet import dialog and the spreadsheet message wizard do alike:
+// their file field, and with their workbook the sheet list they fill from
+// it, the header read of the sheet the user chooses, and the box that tells
+// a workbook or sheet that cannot be read.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 
 class Column_Choice_List;
 class QComboBox;
+class QLineEdit;
 class QObject;
 class QTableView;
 class QWidget;
@@ -20,6 +21,11 @@ class QWidget;
 // A choice the user makes in the combo box goes to `chosen`; the changes the
 // dialog makes while `filling` is set do not.
 void Connect_User_Choice(QComboBox *combo, QObject *context, const bool &filling, std::function<void(int index)> chosen);
+
+// The dialogs' file field: it shows the path Browse or the opener chose and
+// takes no typing, so it looks like a display (the window's background, no
+// Tab stop) rather than a field that ignores what is typed in it.
+void Show_As_Read_Only(QLineEdit *field);
 
 // The dialogs' column list ("ColList") over `list`, its tick column as wide
 // as its title.
