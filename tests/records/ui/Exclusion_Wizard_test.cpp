@@ -145,6 +145,23 @@ protected:
         click(w, "m_next_btn");
     }
 
+    // The first list of both tables cannot be opened: Update on the
+    // available lists and a double click on the applied ones each say so,
+    // and the wizard stays on the lists screen.
+    void expectFirstListNotOpened(Exclusion_Wizard &w)
+    {
+        select(w.m_exclusion_list, {0});
+        click(w, "m_update_btn");
+        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
+        EXPECT_TRUE(onListsScreen(w));
+        ui.clear();
+        select(w.m_applied_axclusion_list, {0});
+        w.doubleClickInTable(w.m_applied_axclusion_list);
+        waitLoad(w);
+        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
+        EXPECT_TRUE(onListsScreen(w));
+    }
+
     platform::ClockScale fast{0.001};
 };
 
@@ -661,16 +678,7 @@ TEST_F(ExclusionWizardTest, UnreadableListFileIsNotOpened)
     put("AppExclusion.QOVA", "F\n");
     QDir().mkpath(list("F")); // a folder in the list file's place
     run([&](Exclusion_Wizard &w) {
-        select(w.m_exclusion_list, {0});
-        click(w, "m_update_btn");
-        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
-        EXPECT_TRUE(onListsScreen(w));
-        ui.clear();
-        select(w.m_applied_axclusion_list, {0});
-        w.doubleClickInTable(w.m_applied_axclusion_list);
-        waitLoad(w);
-        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
-        EXPECT_TRUE(onListsScreen(w));
+        expectFirstListNotOpened(w);
 
         // Double-clicks: two rows are refused, none does nothing.
         put("Exclusion/ExListIndex.QOVA", "F\nG\n");
@@ -698,16 +706,7 @@ TEST_F(ExclusionWizardTest, AListFileThatIsALinkIsNeitherOpenedNorWritten)
     gsm()._Exclusion_Chk->click();
     EXPECT_TRUE(rows(gsm().nsExclusionListDataObject()).isEmpty()) << "its target's numbers are not excluded";
     run([&](Exclusion_Wizard &w) {
-        select(w.m_exclusion_list, {0});
-        click(w, "m_update_btn");
-        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
-        EXPECT_TRUE(onListsScreen(w));
-        ui.clear();
-        select(w.m_applied_axclusion_list, {0});
-        w.doubleClickInTable(w.m_applied_axclusion_list);
-        waitLoad(w);
-        EXPECT_EQ(ui.informations(), QStringList{box("Error in file accessing.")});
-        EXPECT_TRUE(onListsScreen(w));
+        expectFirstListNotOpened(w);
         EXPECT_TRUE(numbers(w).isEmpty());
         click(w, "m_cancel_btn");
     });
