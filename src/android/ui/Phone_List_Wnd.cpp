@@ -68,15 +68,19 @@ Phone_List_Wnd::~Phone_List_Wnd()
     Unregister_Exit_Work(m_exit_work);
     if (and_ph_wzrd.load() == this)
         and_ph_wzrd = nullptr;
-    if (Search_Running() || Job_Running()) {
+    if (Search_Running() || Job_Running())
         Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
-    }
-    m_search_thread.join();
-    m_job.join();
+    Wait_For_Threads();
     m_ticker.stop();
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void Phone_List_Wnd::Wait_For_Threads()
+{
+    Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
+    m_search_thread.join();
+    m_job.join();
 }
 
 Phone_List_Wnd *Phone_List_Wnd::defaultInstance()
@@ -253,10 +257,7 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
             AND_Sel_Dev_Serial.clear();
         }
         // A search or job still ending from before is waited for.
-        if (Search_Running() || Job_Running())
-            Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
-        m_search_thread.join();
-        m_job.join();
+        Wait_For_Threads();
         Android_Stop_Modem_SRCH = 0;
         Begin_Pass_Controls();
         // The search starts once the finder's own modal run has begun: its
@@ -269,9 +270,7 @@ bool Phone_List_Wnd::Open_Ph_List_Wnd()
         // is only finishing.
         if (Search_Running())
             Android_Stop_Modem_SRCH = 1;
-        Wait_Until([this] { return !Search_Running() && !Job_Running(); }, QStringLiteral("Android phone finder"));
-        m_search_thread.join();
-        m_job.join();
+        Wait_For_Threads();
         m_ticker.stop();
         Hide_Destroy_Modeless();
         // The finder's stop requests end with it: the next command layer user

@@ -142,6 +142,9 @@ private:
     void Reload_List();
     void Begin_Pass_Controls();
     bool Start_Search_Thread();
+    // Waits for the search and the job to end, serving the main thread's
+    // calls meanwhile, and joins both threads.
+    void Wait_For_Threads();
     void Publish_Selection(const QString &name, const QString &serial);
     void Clear_Selection();
     // Select and Continue offline's Yes: the check on the job thread, then
