@@ -7,7 +7,8 @@
 //
 // The cases run on a worker thread behind the please-wait sheet; every change
 // of the controls is made on the main thread. The worker registers with the
-// way out, which ends its adb runs (a start request runs to its end).
+// way out, which ends its adb runs (a start request under way gets a few
+// seconds to end).
 #include <QList>
 #include <QString>
 #include <functional>
