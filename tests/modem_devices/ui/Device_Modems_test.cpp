@@ -20,6 +20,7 @@
 #include "modem_devices/ui/Selected_Device_Details_GSM.h"
 #include "platform/Clock.h"
 #include "platform/SerialPortFinder.h"
+#include "modem_devices/ui/Modem_Window_Support.h"
 #include "platform/ui/Devices_Ui.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
@@ -35,17 +36,6 @@ using testsupport::ScriptedUi;
 using testsupport::SimModem;
 
 namespace {
-
-QStringList Infos(const ScriptedUi &ui)
-{
-    QStringList out;
-    for (QString t : ui.informations()) {
-        if (t.startsWith(QLatin1Char('\n')))
-            t.remove(0, 1);
-        out << t;
-    }
-    return out;
-}
 
 PortRecordRef Sim_Record(const SimModem &sim, const QString &mode = QStringLiteral("PDU Mode"),
                          const QString &def = QStringLiteral("+491710760000"))
@@ -68,22 +58,6 @@ PortRecordRef Sim_Record(const SimModem &sim, const QString &mode = QStringLiter
     r->set(QStringLiteral("TEST_HISTORY"), QString());
     r->set(QStringLiteral("Last_SMSC"), QString());
     return r;
-}
-
-void Add_Row(GSM_Device_List_Wnd &w, const PortRecordRef &rec)
-{
-    w.Insert_port_in_List(rec->text(QStringLiteral("PORT_DETAL")));
-    w.Replace_Port_Row(rec->text(QStringLiteral("PORT_DETAL")), rec);
-}
-
-void Clear_Selection_Globals()
-{
-    std::lock_guard<std::mutex> lock(port_det_mutex);
-    port_val_str_array.clear();
-    port_det_str_array.clear();
-    sel_port_name_str = QString();
-    sel_port_bsd_str = QString();
-    Cus_SMS_Num_STR = QString();
 }
 
 QStringList Published_Paths()
@@ -109,12 +83,6 @@ int Run_List(GSM_Device_List_Wnd &w, const std::function<void()> &script)
 {
     ScriptedModal s(QStringLiteral("GSM_Device_List_Wnd"), [&](QDialog &) { script(); });
     return platform::runModal(w);
-}
-
-void Select_And_Wait(GSM_Device_List_Wnd &w)
-{
-    w.Sel_Device_Pressed();
-    Wait_Until([&] { return !w.Select_Running(); });
 }
 
 } // namespace

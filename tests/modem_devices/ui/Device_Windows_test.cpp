@@ -27,6 +27,7 @@
 #include "modem_devices/ui/GSM_DEV_Conn_Step_Wnd.h"
 #include "modem_devices/ui/GSM_Device_List_Wnd.h"
 #include "modem_devices/ui/Selected_Device_Details_GSM.h"
+#include "modem_devices/ui/Modem_Window_Support.h"
 #include "platform/ui/Devices_Ui.h"
 #include "support/ScriptedModal.h"
 #include "support/ScriptedUi.h"
@@ -74,40 +75,12 @@ PortRecordRef Full_Record(const QString &path, const QString &manuf = QStringLit
     return r;
 }
 
-void Add_Row(GSM_Device_List_Wnd &w, const PortRecordRef &rec)
-{
-    w.Insert_port_in_List(rec->text(QStringLiteral("PORT_DETAL")));
-    w.Replace_Port_Row(rec->text(QStringLiteral("PORT_DETAL")), rec);
-}
-
 QStringList Case_Names(const QList<TestCaseRow> &rows)
 {
     QStringList n;
     for (const auto &r : rows)
         n << r.Case_Name;
     return n;
-}
-
-void Clear_Selection_Globals()
-{
-    std::lock_guard<std::mutex> lock(port_det_mutex);
-    port_val_str_array.clear();
-    port_det_str_array.clear();
-    sel_port_name_str = QString();
-    sel_port_bsd_str = QString();
-}
-
-// The information boxes as their callers passed them (the box puts a line
-// feed before every text).
-QStringList Infos(const ScriptedUi &ui)
-{
-    QStringList out;
-    for (QString t : ui.informations()) {
-        if (t.startsWith(QLatin1Char('\n')))
-            t.remove(0, 1);
-        out << t;
-    }
-    return out;
 }
 
 // The width a field gives its text, inside its frame and margins.

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "modem_devices/Port_Settings_Rules.h"
 #include "modem_devices/ui/GSM_Device_List_Wnd.h"
+#include "modem_devices/ui/Modem_Window_Support.h"
 #include "modem_sending/Send_Run.h"
 #include "modem_sending/ui/SMS_Sending.h"
 #include "platform/Clock.h"
@@ -33,10 +34,14 @@ using testsupport::SimModem;
 
 namespace {
 
-void Select_And_Wait(GSM_Device_List_Wnd &w)
+// Two simulated modems that differ in their IMEI, the only ports the
+// search finds.
+void Find_Only(SimModem &a, SimModem &b)
 {
-    w.Sel_Device_Pressed();
-    Wait_Until([&] { return !w.Select_Running(); });
+    SimModem::Identity other;
+    other.imei = QStringLiteral("490154203237518");
+    b.setIdentity(other);
+    platform::SerialPortFinder::setInjectedPaths(QStringList{a.path(), b.path()});
 }
 
 QStringList Items(const QComboBox *c)
@@ -56,11 +61,7 @@ protected:
     void TearDown() override
     {
         platform::SerialPortFinder::setInjectedPaths(std::nullopt);
-        std::lock_guard<std::mutex> lock(port_det_mutex);
-        port_val_str_array.clear();
-        port_det_str_array.clear();
-        sel_port_name_str = QString();
-        sel_port_bsd_str = QString();
+        Clear_Selection_Globals();
         gsm_and_none = 0;
     }
     ScriptedUi ui;
@@ -76,10 +77,7 @@ TEST_F(ModemWindowSearch, FillsTheTickerAndTheCombo)
     platform::ClockScale slower(0.1);
     testsupport::TempDataFolder tmp;
     SimModem a, b;
-    SimModem::Identity other;
-    other.imei = QStringLiteral("490154203237518");
-    b.setIdentity(other);
-    platform::SerialPortFinder::setInjectedPaths(QStringList{a.path(), b.path()});
+    Find_Only(a, b);
     gsm_and_none = 0;
     Ombrix_Application app;
     ASSERT_TRUE(app.start());
@@ -113,10 +111,7 @@ TEST_F(ModemWindowSearch, FillsTheTickerAndTheCombo)
         EXPECT_EQ(devices.runs(), 1);
         EXPECT_EQ(gsm._Device_Name_Ticker->text(), c.ticker);
         EXPECT_TRUE(gsm._NO_Device_Ticker->isHidden());
-        QStringList items;
-        for (int i = 0; i < gsm._cb_ports_ComboBox->count(); ++i)
-            items << gsm._cb_ports_ComboBox->itemText(i);
-        EXPECT_EQ(items, c.combo);
+        EXPECT_EQ(Items(gsm._cb_ports_ComboBox), c.combo);
         EXPECT_EQ(gsm._cb_ports_ComboBox->currentText(), c.chosen);
         EXPECT_TRUE(ui.informations().isEmpty()) << ui.informations().join(QLatin1Char('|')).toStdString();
     }
@@ -151,10 +146,7 @@ TEST_F(ModemWindowSearch, TheOtherModeLeavesTheModemSelectionWhole)
     platform::ClockScale slower(0.1);
     testsupport::TempDataFolder tmp;
     SimModem a, b;
-    SimModem::Identity other;
-    other.imei = QStringLiteral("490154203237518");
-    b.setIdentity(other);
-    platform::SerialPortFinder::setInjectedPaths(QStringList{a.path(), b.path()});
+    Find_Only(a, b);
     gsm_and_none = 0;
     Ombrix_Application app;
     ASSERT_TRUE(app.start());
