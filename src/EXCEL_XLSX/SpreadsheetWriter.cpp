@@ -64,8 +64,8 @@ struct SpreadsheetWriter::Impl {
         source.date1904 = renderer.date1904();
         return source;
     }
-    // Replaces the work folder with a fresh, private one; "" when that fails.
-    QString freshWorkFolder()
+    // Lets the loaded workbook go: its work folder and all that was read of it.
+    void forgetWorkbook()
     {
         folder.remove();
         files.clear();
@@ -75,6 +75,11 @@ struct SpreadsheetWriter::Impl {
         unpackFault = Workbook_Fault::None;
         sheetsResolved = false;
         renderer.setDate1904(false);
+    }
+    // Replaces the work folder with a fresh, private one; "" when that fails.
+    QString freshWorkFolder()
+    {
+        forgetWorkbook();
         return folder.make();
     }
 };
@@ -263,15 +268,9 @@ QStringList SpreadsheetWriter::Install_Workbook(std::shared_ptr<Unpacked_Workboo
     SpreadsheetWriter *self = sharedInstance();
     Impl &d = *self->m_impl;
     Excel_Sheet_Columns = 1;
-    d.folder.remove();
-    d.files.clear();
-    d.workbookPart.clear();
-    d.sheetParts.clear();
-    d.sheetHidden.clear();
-    d.unpackFault = Workbook_Fault::None;
-    d.renderer.setDate1904(false);
     if (!wb)
         wb = std::make_shared<Unpacked_Workbook>();
+    // Every field of the workbook held before is replaced (its folder removed).
     d.folder = std::move(wb->folder);
     d.files = std::move(wb->files);
     d.workbookPart = std::move(wb->workbookPart);
@@ -363,12 +362,7 @@ void SpreadsheetWriter::Release_Data()
 {
     if (!spreadsheet)
         return;
-    spreadsheet->m_impl->folder.remove();
-    spreadsheet->m_impl->files.clear();
-    spreadsheet->m_impl->sheetParts.clear();
-    spreadsheet->m_impl->sheetHidden.clear();
-    spreadsheet->m_impl->unpackFault = Workbook_Fault::None;
-    spreadsheet->m_impl->sheetsResolved = false;
+    spreadsheet->m_impl->forgetWorkbook();
     spreadsheet->setTmpDir(QString());
 }
 
