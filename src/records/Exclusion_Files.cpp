@@ -170,36 +170,6 @@ int Open_List_File(const QByteArray &native)
     return fd;
 }
 
-bool Read_Exact(int fd, char *data, qsizetype size, qsizetype *got)
-{
-    *got = 0;
-    while (*got < size) {
-        const ssize_t n = ::read(fd, data + *got, size_t(size - *got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        *got += n;
-    }
-    return true;
-}
-
-bool Write_Exact(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // True when the regular file at b is the file at a, or holds its bytes.
 bool Same_List_File(const QByteArray &a, const QByteArray &b)
 {
@@ -218,7 +188,7 @@ bool Same_List_File(const QByteArray &a, const QByteArray &b)
         QByteArray pa(File_Rewrite::Piece_Size, Qt::Uninitialized), pb(File_Rewrite::Piece_Size, Qt::Uninitialized);
         while (same) {
             qsizetype na = 0, nb = 0;
-            same = Read_Exact(fa, pa.data(), pa.size(), &na) && Read_Exact(fb, pb.data(), pb.size(), &nb) && na == nb &&
+            same = Read_Full(fa, pa.data(), pa.size(), &na) && Read_Full(fb, pb.data(), pb.size(), &nb) && na == nb &&
                    std::memcmp(pa.constData(), pb.constData(), size_t(na)) == 0;
             if (na == 0)
                 break;
@@ -249,7 +219,7 @@ bool Copy_List_File(const QByteArray &from, const QString &to)
     bool ok = true;
     for (;;) {
         qsizetype n = 0;
-        ok = Read_Exact(in, piece.data(), piece.size(), &n) && Write_Exact(out, piece.constData(), n);
+        ok = Read_Full(in, piece.data(), piece.size(), &n) && Write_All(out, piece.constData(), n);
         if (!ok || n == 0)
             break;
     }
@@ -286,12 +256,12 @@ Exclusion_File_Read Read_Exclusion_Numbers(const QString &path, const std::funct
         // The file may have grown since: never read past the cap.
         bytes.resize(qsizetype(st.st_size) + 1);
         qsizetype got = 0;
-        read = Read_Exact(fd, bytes.data(), bytes.size(), &got);
+        read = Read_Full(fd, bytes.data(), bytes.size(), &got);
         while (read && got == bytes.size() && bytes.size() <= Number_File_Max_Bytes) {
             const qsizetype had = bytes.size();
             bytes.resize(std::min<qsizetype>(had * 2, Number_File_Max_Bytes + 1));
             qsizetype more = 0;
-            read = Read_Exact(fd, bytes.data() + had, bytes.size() - had, &more);
+            read = Read_Full(fd, bytes.data() + had, bytes.size() - had, &more);
             got = had + more;
         }
         read = read && got <= Number_File_Max_Bytes;

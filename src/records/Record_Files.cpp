@@ -213,21 +213,6 @@ qint64 Rewrite_Copy_Pid(const QString &name)
     return ok && pid > 0 && pid <= INT_MAX ? pid : 0;
 }
 
-bool Write_All(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // The append itself; the caller holds the file's guard.
 bool Append_Line_Guarded(const QString &path, const QString &line)
 {
@@ -524,6 +509,36 @@ QByteArray Sent_Items_File_Bytes(const QList<SentItemRow> &rows, bool android)
         android);
 }
 
+bool Write_All(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool Read_Full(int fd, char *data, qsizetype size, qsizetype *got)
+{
+    *got = 0;
+    while (*got < size) {
+        const ssize_t n = ::read(fd, data + *got, size_t(size - *got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        *got += n;
+    }
+    return true;
+}
+
 void Set_File_Step_Hook(File_Step_Hook hook) { g_stepHook.store(hook); }
 
 void File_Step(const char *step)
@@ -617,15 +632,8 @@ void File_Rewrite::compare(const char *data, qsizetype size)
         return;
     m_oldPiece.resize(size);
     qsizetype got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(m_oldFd, m_oldPiece.data() + got, size_t(size - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    if (got != size || std::memcmp(m_oldPiece.constData(), data, size_t(size)) != 0) {
+    if (!Read_Full(m_oldFd, m_oldPiece.data(), size, &got) || got != size ||
+        std::memcmp(m_oldPiece.constData(), data, size_t(size)) != 0) {
         m_differs = true;
         ::close(m_oldFd);
         m_oldFd = -1;

@@ -199,6 +199,12 @@ bool Replace_File_Contents(const QString &path, const QByteArray &bytes,
 // mark and the writer's process id joined by "%", a character no list name
 // and no data file has, so only such copies match it.
 QByteArray Rewrite_Copy_Template(const QString &folder, const QString &fileName);
+// Writes all `size` bytes to the descriptor; false on a write error.
+bool Write_All(int fd, const char *data, qsizetype size);
+// Reads until `size` bytes or the file's end; *got tells how many came.
+// False on a read error.
+bool Read_Full(int fd, char *data, qsizetype size, qsizetype *got);
+
 // Removes the temporary copies that rewrites of killed processes left in the
 // folder (this user's, their process gone or a zombie). Returns how many went.
 int Remove_Stale_Rewrite_Copies(const QString &folder);
