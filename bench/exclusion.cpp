@@ -31,7 +31,6 @@
 #include "platform/Paths.h"
 #include "platform/UiServices.h"
 #include "records/ui/Exclusion_Wizard.h"
-#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {

@@ -23,15 +23,14 @@
 #include <unistd.h>
 
 #include "Bench_Support.h"
+#include "core/Batch_Load.h"
 #include "core/Globals.h"
 #include "platform/Paths.h"
 #include "platform/ui/ModalRun.h"
 #include "records/Record_Files.h"
 #include "records/Record_Lists.h"
-#include "core/Batch_Load.h"
 #include "records/ui/Sent_Items.h"
 #include "records/ui/Templates.h"
-#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 #include <QCheckBox>

@@ -37,6 +37,7 @@
 #include "EXCEL_XLSX/Sheet_Read.h"
 #include "EXCEL_XLSX/SpreadsheetWriter.h"
 #include "EXCEL_XLSX/ZipArchive.h"
+#include "core/Batch_Load.h"
 #include "core/Globals.h"
 #include "core/Text_Functions.h"
 #include "platform/Paths.h"
@@ -46,7 +47,6 @@
 #include "sheet_import/Column_Tags.h"
 #include "sheet_import/ui/Excel_Dynamic_Msg.h"
 #include "sheet_import/ui/Import_Excel.h"
-#include "core/Batch_Load.h"
 #include "shell/Ombrix_Application.h"
 
 namespace {
